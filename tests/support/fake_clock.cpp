@@ -1,0 +1,29 @@
+#include "tests/support/fake_clock.h"
+
+namespace {
+
+int64_t nowMs = 0;
+int64_t sleptMs = 0;
+
+PlatformUtcTime FakeNow() { return {nowMs / 1000, static_cast<int>(nowMs % 1000)}; }
+
+void FakeSleep(int milliseconds) {
+    nowMs += milliseconds;
+    sleptMs += milliseconds;
+}
+
+const PlatformClockSource fakeSource{FakeNow, nullptr, FakeSleep};
+
+}  // namespace
+
+FakeClock::FakeClock(int64_t seconds, int milliseconds) {
+    Set(seconds, milliseconds);
+    sleptMs = 0;
+    PlatformSetClockSource(&fakeSource);
+}
+
+FakeClock::~FakeClock() { PlatformSetClockSource(nullptr); }
+
+void FakeClock::Set(int64_t seconds, int milliseconds) { nowMs = seconds * 1000 + milliseconds; }
+
+int64_t FakeClock::TotalSleptMs() const { return sleptMs; }

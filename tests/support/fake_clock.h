@@ -1,0 +1,19 @@
+// A pinned wall clock and instant sleeps for tests.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/clock.h"
+
+// While alive, the platform clock reads `now` and sleeps only advance it.
+// Local time is the system's (set TZ to choose the zone).
+class FakeClock {
+public:
+    explicit FakeClock(int64_t seconds, int milliseconds = 0);
+    ~FakeClock();
+    FakeClock(const FakeClock&) = delete;
+    FakeClock& operator=(const FakeClock&) = delete;
+
+    void Set(int64_t seconds, int milliseconds = 0);
+    int64_t TotalSleptMs() const;
+};
