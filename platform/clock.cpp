@@ -24,6 +24,11 @@ void SystemSleepMs(int milliseconds) {
     }
 }
 
+int SystemSetUtc(PlatformUtcTime time) {
+    const timespec value{static_cast<time_t>(time.seconds), time.milliseconds * 1000000L};
+    return clock_settime(CLOCK_REALTIME, &value) == 0 ? 1 : 0;
+}
+
 }  // namespace
 
 void PlatformSetClockSource(const PlatformClockSource* source) { installedSource = source; }
@@ -38,6 +43,11 @@ int PlatformLocalTime(int64_t seconds, struct tm* out) {
     if (installedSource != nullptr && installedSource->localTime != nullptr)
         return installedSource->localTime(seconds, out);
     return SystemLocalTime(seconds, out);
+}
+
+int PlatformSetUtc(PlatformUtcTime time) {
+    if (installedSource != nullptr && installedSource->setUtc != nullptr) return installedSource->setUtc(time);
+    return SystemSetUtc(time);
 }
 
 void PlatformSleepMs(int milliseconds) {

@@ -19,6 +19,8 @@ struct PlatformClockSource {
     // Local calendar fields of an instant (as localtime_r); returns 1, or 0 on failure.
     int (*localTime)(int64_t seconds, struct tm* out);
     void (*sleepMs)(int milliseconds);
+    // Sets the wall clock; returns 1 when accepted, else 0.
+    int (*setUtc)(PlatformUtcTime time);
 };
 
 // Installs a clock source (tests); null restores the system clock.
@@ -26,6 +28,8 @@ void PlatformSetClockSource(const PlatformClockSource* source);
 
 PlatformUtcTime PlatformUtcNow();
 int PlatformLocalTime(int64_t seconds, struct tm* out);
+// Sets the machine's clock in UTC (needs the right to do so); 1 when accepted, else 0.
+int PlatformSetUtc(PlatformUtcTime time);
 // Sleeps for the given milliseconds; zero or negative returns at once.
 void PlatformSleepMs(int milliseconds);
 // Monotonic milliseconds, for time-outs; never replaced.

@@ -12,7 +12,12 @@ void FakeSleep(int milliseconds) {
     sleptMs += milliseconds;
 }
 
-const PlatformClockSource fakeSource{FakeNow, nullptr, FakeSleep};
+int FakeSetUtc(PlatformUtcTime time) {
+    nowMs = time.seconds * 1000 + time.milliseconds;
+    return 1;
+}
+
+const PlatformClockSource fakeSource{FakeNow, nullptr, FakeSleep, FakeSetUtc};
 
 }  // namespace
 

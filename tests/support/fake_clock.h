@@ -5,7 +5,8 @@
 
 #include "platform/clock.h"
 
-// While alive, the platform clock reads `now` and sleeps only advance it.
+// While alive, the platform clock reads the fake time, sleeps only advance it
+// and setting the clock sets it.
 // Local time is the system's (set TZ to choose the zone).
 class FakeClock {
 public:
