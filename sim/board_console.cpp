@@ -1,0 +1,115 @@
+#include "sim/board_console.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+const char kHelp[] =
+    "  packets N      queue N numbered data packets\n"
+    "  result HEX...  queue result bytes for the next result reads\n"
+    "  fail N         the next N requests fail (31)\n"
+    "  read-bytes N   the next packet read returns N bytes\n"
+    "  max-packets N  each read hands out at most N packets (0: no limit)\n"
+    "  report N       the next I/O control reports N bytes taken\n"
+    "  vanish         unplug the board; return plugs it back in\n"
+    "  state          print the board's state\n"
+    "  help           list the commands\n"
+    "  quit           end the program\n";
+
+// Parses a whole non-negative decimal number below 2^31.
+bool Count(std::istringstream& words, long* value) {
+    std::string word;
+    if (!(words >> word) || word.empty() || word.size() > 10) return false;
+    char* end = nullptr;
+    *value = strtol(word.c_str(), &end, 10);
+    return *end == '\0' && *value >= 0 && *value <= 0x7FFFFFFF;
+}
+
+bool HexBytes(std::istringstream& words, std::vector<uint8_t>* bytes) {
+    std::string word;
+    while (words >> word) {
+        char* end = nullptr;
+        const long value = strtol(word.c_str(), &end, 16);
+        if (word.size() > 2 || *end != '\0' || value < 0) return false;
+        bytes->push_back(static_cast<uint8_t>(value));
+    }
+    return !bytes->empty();
+}
+
+std::string State(BoardModel& board, const QueuePacketSource& packets) {
+    char line[200];
+    snprintf(line, sizeof line, "held=%d opens=%d resets=%d cycles=%d queued=%zu results=%zu vanished=%d",
+             board.CpuHeld() ? 1 : 0, board.OpenHandles(), board.PortResets(), board.PortCycles(), packets.Pending(),
+             board.PendingResultBytes(), board.Faults().vanished ? 1 : 0);
+    return line;
+}
+
+constexpr long kMaxQueuedPackets = 1000000;
+
+bool IsCountVerb(const std::string& verb) {
+    return verb == "packets" || verb == "fail" || verb == "read-bytes" || verb == "max-packets" || verb == "report";
+}
+
+// Runs a command that takes one count.
+void CountCommand(BoardModel& board, QueuePacketSource& packets, const std::string& verb, long n) {
+    BoardFaults& faults = board.Faults();
+    if (verb == "packets") {
+        uint8_t packet[kBoardPacketSize];
+        for (long i = 0; i < n; ++i) {
+            BoardNumberedPacket(static_cast<uint32_t>(i), packet);
+            packets.Push(packet);
+        }
+    } else if (verb == "fail") {
+        faults.failRequests = static_cast<int>(n);
+    } else if (verb == "read-bytes") {
+        faults.nextReadBytes = n;
+    } else if (verb == "max-packets") {
+        faults.maxPacketsPerRead = static_cast<uint32_t>(n);
+    } else if (verb == "report") {
+        faults.nextReturnedCount = n;
+    }
+}
+
+}  // namespace
+
+void BoardNumberedPacket(uint32_t number, uint8_t* packet) {
+    memset(packet, 0, kBoardPacketSize);
+    packet[0] = static_cast<uint8_t>(number & 0x0F);
+    for (int i = 0; i < 4; ++i) packet[1 + i] = static_cast<uint8_t>(number >> (8 * i));
+}
+
+const char* BoardConsoleHelp() { return kHelp; }
+
+std::string BoardConsoleCommand(BoardModel& board, QueuePacketSource& packets, const std::string& line,
+                                bool* quit) {
+    std::istringstream words(line);
+    std::string verb;
+    if (!(words >> verb)) return "error: empty command";
+    long n = 0;
+    std::vector<uint8_t> bytes;
+    if (verb == "quit") {
+        *quit = true;
+    } else if (verb == "state") {
+        return State(board, packets);
+    } else if (verb == "help") {
+        return std::string("commands:\n") + kHelp + "ok";
+    } else if (verb == "vanish" || verb == "return") {
+        board.Faults().vanished = verb == "vanish";
+    } else if (verb == "result") {
+        if (!HexBytes(words, &bytes)) return "error: result needs hexadecimal bytes";
+        board.QueueResult(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    } else if (!IsCountVerb(verb)) {
+        return "error: unknown command " + verb;
+    } else if (!Count(words, &n) || (verb == "packets" && n > kMaxQueuedPackets)) {
+        return "error: " + verb + " needs a count";
+    } else {
+        CountCommand(board, packets, verb, n);
+    }
+    std::string rest;
+    if (words >> rest) return "error: unexpected text after " + verb;
+    return "ok";
+}
