@@ -16,6 +16,9 @@
 #include <cstddef>
 #include <cstdint>
 
+// Largest buffer one I/O control or read may carry in each direction; larger ones fail with 87.
+constexpr uint32_t PLATFORM_DEVICE_MAX_TRANSFER = 4u << 20;
+
 // One board behind the device interface: the simulated board in-process, or the
 // board a simulator serves on the socket. Each call returns 0 or a Windows error.
 class PlatformDeviceBackend {

@@ -13,12 +13,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/board_device.h"
+
 constexpr uint32_t WIRE_OPEN = 1;
 constexpr uint32_t WIRE_IOCTL = 2;
 constexpr uint32_t WIRE_READ = 3;
 constexpr uint32_t WIRE_HEADER_SIZE = 12;
-// Largest buffer one request may carry in each direction.
-constexpr uint32_t WIRE_MAX_DATA = 4u << 20;
+constexpr uint32_t WIRE_MAX_DATA = PLATFORM_DEVICE_MAX_TRANSFER;
 
 struct WireFrame {
     uint32_t sequence;
