@@ -41,10 +41,10 @@ bool HexBytes(std::istringstream& words, std::vector<uint8_t>* bytes) {
 }
 
 std::string State(BoardModel& board, const QueuePacketSource& packets) {
-    char line[200];
-    snprintf(line, sizeof line, "held=%d opens=%d resets=%d cycles=%d queued=%zu results=%zu vanished=%d",
-             board.CpuHeld() ? 1 : 0, board.OpenHandles(), board.PortResets(), board.PortCycles(), packets.Pending(),
-             board.PendingResultBytes(), board.Faults().vanished ? 1 : 0);
+    char line[256];
+    snprintf(line, sizeof line, "held=%d opens=%d requests=%d reads=%d resets=%d cycles=%d queued=%zu results=%zu vanished=%d",
+             board.CpuHeld() ? 1 : 0, board.OpenHandles(), board.Requests(), board.Reads(), board.PortResets(),
+             board.PortCycles(), packets.Pending(), board.PendingResultBytes(), board.Faults().vanished ? 1 : 0);
     return line;
 }
 

@@ -53,6 +53,7 @@ int BoardModel::Refusal() {
 int BoardModel::Ioctl(uint32_t code, const uint8_t* in, uint32_t inSize, uint8_t* out, uint32_t outSize,
                       uint32_t* returned) {
     *returned = 0;
+    ++requests_;
     int error = Refusal();
     if (error == PLATFORM_ERROR_SUCCESS) error = Dispatch(code, in, inSize, out, outSize, returned);
     if (faults_.nextReturnedCount >= 0) {
@@ -143,6 +144,8 @@ int BoardModel::ValueRequest(int which, const uint8_t* in, uint32_t inSize) {
 
 int BoardModel::Read(uint8_t* buffer, uint32_t size, uint32_t* bytesRead) {
     *bytesRead = 0;
+    ++requests_;
+    ++reads_;
     const int error = Refusal();
     if (error != PLATFORM_ERROR_SUCCESS) return error;
     if (cpuHeld_) return PLATFORM_ERROR_GEN_FAILURE;

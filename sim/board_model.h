@@ -68,6 +68,8 @@ public:
     int PortCycles() const { return portCycles_; }
     uint32_t ValueControl(int which) const { return values_[which]; }  // 0: 0xA2D3A01C, 1: 0xA2D3A020
     size_t PendingResultBytes() const { return results_.size(); }
+    int Requests() const { return requests_; }  // I/O controls and reads that reached the board
+    int Reads() const { return reads_; }
 
 private:
     int Refusal();
@@ -89,6 +91,8 @@ private:
     int openHandles_ = 0;
     int portResets_ = 0;
     int portCycles_ = 0;
+    int requests_ = 0;
+    int reads_ = 0;
     uint32_t values_[2] = {0, 0};
     int cycleWindowMs_ = 1000;
     int64_t cycleWindowEndMs_ = 0;  // platform UTC clock, milliseconds
