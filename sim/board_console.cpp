@@ -21,20 +21,18 @@ const char kHelp[] =
     "  quit           end the program\n";
 
 // Parses a whole non-negative decimal number below 2^31.
-bool Count(std::istringstream& words, long* value) {
-    std::string word;
-    if (!(words >> word) || word.empty() || word.size() > 10) return false;
+bool Count(const std::string& word, long* value) {
+    if (word.empty() || word.size() > 10) return false;
     char* end = nullptr;
     *value = strtol(word.c_str(), &end, 10);
-    return *end == '\0' && *value >= 0 && *value <= 0x7FFFFFFF;
+    return *end == '\0' && word[0] != '-' && *value >= 0 && *value <= 0x7FFFFFFF;
 }
 
-bool HexBytes(std::istringstream& words, std::vector<uint8_t>* bytes) {
-    std::string word;
-    while (words >> word) {
+bool HexBytes(const std::vector<std::string>& words, std::vector<uint8_t>* bytes) {
+    for (size_t i = 1; i < words.size(); ++i) {
         char* end = nullptr;
-        const long value = strtol(word.c_str(), &end, 16);
-        if (word.size() > 2 || *end != '\0' || value < 0) return false;
+        const long value = strtol(words[i].c_str(), &end, 16);
+        if (words[i].size() > 2 || *end != '\0' || words[i][0] == '-' || value < 0) return false;
         bytes->push_back(static_cast<uint8_t>(value));
     }
     return !bytes->empty();
@@ -86,30 +84,32 @@ const char* BoardConsoleHelp() { return kHelp; }
 
 std::string BoardConsoleCommand(BoardModel& board, QueuePacketSource& packets, const std::string& line,
                                 bool* quit) {
-    std::istringstream words(line);
-    std::string verb;
-    if (!(words >> verb)) return "error: empty command";
-    long n = 0;
-    std::vector<uint8_t> bytes;
-    if (verb == "quit") {
-        *quit = true;
-    } else if (verb == "state") {
-        return State(board, packets);
-    } else if (verb == "help") {
-        return std::string("commands:\n") + kHelp + "ok";
-    } else if (verb == "vanish" || verb == "return") {
-        board.Faults().vanished = verb == "vanish";
-    } else if (verb == "result") {
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;) words.push_back(word);
+    if (words.empty()) return "error: empty command";
+    const std::string& verb = words[0];
+    if (verb == "result") {
+        std::vector<uint8_t> bytes;
         if (!HexBytes(words, &bytes)) return "error: result needs hexadecimal bytes";
         board.QueueResult(bytes.data(), static_cast<uint32_t>(bytes.size()));
-    } else if (!IsCountVerb(verb)) {
-        return "error: unknown command " + verb;
-    } else if (!Count(words, &n) || (verb == "packets" && n > kMaxQueuedPackets)) {
-        return "error: " + verb + " needs a count";
-    } else {
-        CountCommand(board, packets, verb, n);
+        return "ok";
     }
-    std::string rest;
-    if (words >> rest) return "error: unexpected text after " + verb;
+    if (IsCountVerb(verb)) {
+        long n = 0;
+        if (words.size() != 2 || !Count(words[1], &n) || (verb == "packets" && n > kMaxQueuedPackets))
+            return "error: " + verb + " needs a count";
+        CountCommand(board, packets, verb, n);
+        return "ok";
+    }
+    if (verb != "quit" && verb != "state" && verb != "help" && verb != "vanish" && verb != "return")
+        return "error: unknown command " + verb;
+    if (words.size() > 1) return "error: unexpected text after " + verb;
+    if (verb == "state") return State(board, packets);
+    if (verb == "help") return std::string("commands:\n") + kHelp + "ok";
+    if (verb == "quit")
+        *quit = true;
+    else
+        board.Faults().vanished = verb == "vanish";
     return "ok";
 }
