@@ -1,0 +1,106 @@
+#include "platform/ui/ui_dialog_builder.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/generic/stattextg.h>
+#include <wx/radiobut.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/textctrl.h>
+#include <wx/tokenzr.h>
+#include <wx/valtext.h>
+
+#include "platform/ui/ui_ids.h"
+
+namespace {
+
+long TextAlignment(unsigned style, long left, long center, long right) {
+    if (style & UiAlignCenter) return center;
+    if (style & UiAlignRight) return right;
+    return left;
+}
+
+long BorderStyle(unsigned style) { return (style & UiSunken) ? wxBORDER_SUNKEN : 0; }
+
+// Labels are drawn by wx itself, so that vertical centring and colours work alike everywhere.
+wxWindow* CreateStatic(wxWindow* parent, int id, const wxString& text, unsigned style) {
+    long flags = wxST_NO_AUTORESIZE | BorderStyle(style) |
+                 TextAlignment(style, wxALIGN_LEFT, wxALIGN_CENTRE_HORIZONTAL, wxALIGN_RIGHT);
+    if (style & UiVCenter) flags |= wxALIGN_CENTRE_VERTICAL;
+    return new wxGenericStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize, flags);
+}
+
+wxWindow* CreateEdit(wxWindow* parent, int id, const wxString& text, unsigned style) {
+    long flags = BorderStyle(style) | TextAlignment(style, wxTE_LEFT, wxTE_CENTRE, wxTE_RIGHT);
+    if (style & UiReadOnly) flags |= wxTE_READONLY;
+    auto* edit = new wxTextCtrl(parent, id, text, wxDefaultPosition, wxDefaultSize, flags);
+    if (style & UiDigitsOnly) edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+    return edit;
+}
+
+wxWindow* CreateComboBox(wxWindow* parent, int id, const wxString& items) {
+    wxArrayString choices = wxStringTokenize(items, "\n", wxTOKEN_STRTOK);
+    return new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, choices, wxCB_DROPDOWN);
+}
+
+wxWindow* CreateControl(wxWindow* parent, const UiControlTemplate& control, const wxIcon* icon) {
+    const int id = UiWxId(control.id);
+    const wxString text = wxString::FromUTF8(control.text != nullptr ? control.text : "");
+    switch (control.kind) {
+        case UiStatic:
+            return CreateStatic(parent, id, text, control.style);
+        case UiEdit:
+            return CreateEdit(parent, id, text, control.style);
+        case UiPushButton:
+            return new wxButton(parent, id, text);
+        case UiDefPushButton: {
+            auto* button = new wxButton(parent, id, text);
+            button->SetDefault();
+            return button;
+        }
+        case UiCheckBox:
+            return new wxCheckBox(parent, id, text);
+        case UiRadioButton:
+            return new wxRadioButton(parent, id, text, wxDefaultPosition, wxDefaultSize,
+                                     (control.style & UiGroupStart) ? wxRB_GROUP : 0);
+        case UiGroupBox:
+            return new wxStaticBox(parent, id, text);
+        case UiComboBox:
+            return CreateComboBox(parent, id, text);
+        case UiIcon:
+            return new wxStaticBitmap(parent, id, icon != nullptr ? wxBitmap(*icon) : wxBitmap());
+    }
+    return nullptr;
+}
+
+// A combo box's template height is that of its dropped list: the box keeps its own height.
+wxRect ControlRect(const UiControlTemplate& control, UiBaseUnits units, const wxWindow* window) {
+    wxRect rect = UiDluRect(units, control.x, control.y, control.width, control.height);
+    if (control.kind == UiComboBox) rect.height = window->GetBestSize().y;
+    return rect;
+}
+
+}  // namespace
+
+int UiBuildControls(wxWindow* parent, const UiDialogTemplate& dialog, UiBaseUnits units, const wxIcon* icon) {
+    if (parent == nullptr) return 0;
+    parent->SetFont(UiDialogFont(dialog));
+    for (int i = 0; i < dialog.controlCount; ++i) {
+        const UiControlTemplate& control = dialog.controls[i];
+        wxWindow* window = CreateControl(parent, control, icon);
+        if (window == nullptr) return 0;
+        window->SetSize(ControlRect(control, units, window));
+        if (control.style & UiNoTabStop) window->DisableFocusFromKeyboard();
+        if (control.style & UiHidden) window->Hide();
+    }
+    return 1;
+}
+
+wxSize UiDialogClientSize(const UiDialogTemplate& dialog, UiBaseUnits units) {
+    return wxSize(UiDluToPixelsX(units, dialog.width), UiDluToPixelsY(units, dialog.height));
+}
+
+wxWindow* UiFindControl(const wxWindow* parent, int logicalId) {
+    return parent != nullptr ? parent->FindWindow(UiWxId(logicalId)) : nullptr;
+}

@@ -1,0 +1,51 @@
+#include "platform/ui/ui_hooks.h"
+
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+
+namespace {
+
+int ShowMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style) {
+    return wxMessageBox(text, caption, style, parent);
+}
+
+int ShowFileDialog(wxWindow* parent, const UiFileRequest& request, wxString* path) {
+    wxFileDialog dialog(parent, request.title, request.folder, request.file, UiWildcardFromFilter(request.filter),
+                        request.style);
+    if (dialog.ShowModal() != wxID_OK) return 0;
+    *path = dialog.GetPath();
+    return 1;
+}
+
+const UiHooks kDefaultHooks{ShowMessageBox, ShowFileDialog, PlatformProcessStart};
+const UiHooks* installedHooks = nullptr;
+
+template <typename Member>
+Member Hook(Member UiHooks::*member) {
+    if (installedHooks != nullptr && installedHooks->*member != nullptr) return installedHooks->*member;
+    return kDefaultHooks.*member;
+}
+
+}  // namespace
+
+void UiSetHooks(const UiHooks* hooks) { installedHooks = hooks; }
+
+int UiMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style) {
+    return Hook(&UiHooks::messageBox)(parent, text, caption, style);
+}
+
+int UiFileDialog(wxWindow* parent, const UiFileRequest& request, wxString* path) {
+    if (path == nullptr) return 0;
+    return Hook(&UiHooks::fileDialog)(parent, request, path);
+}
+
+int UiStartProgram(const char* program, const char* const* arguments, PlatformProcess* process, int* error) {
+    return Hook(&UiHooks::startProgram)(program, arguments, process, error);
+}
+
+wxString UiWildcardFromFilter(const wxString& filter) {
+    wxString wildcard = filter;
+    while (wildcard.EndsWith("|")) wildcard.RemoveLast();
+    wildcard.Replace("*.*", "*");
+    return wildcard;
+}

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/generic/stattextg.h>
+#include <wx/menu.h>
+#include <wx/radiobut.h>
+#include <wx/statbmp.h>
+#include <wx/statbox.h>
+#include <wx/statusbr.h>
+#include <wx/textctrl.h>
+#include <wx/valtext.h>
+
+#include <iterator>
+
+#include "VMX/ui/voltwin_resources.h"
+#include "platform/ui/ui_dialog_builder.h"
+#include "platform/ui/ui_dialog_frame.h"
+#include "platform/ui/ui_ids.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace {
+
+// Voltwin's main window as the program builds it; destroyed with the test.
+class VoltwinFrame : public testing::Test {
+protected:
+    void SetUp() override {
+        frame_ = new UiDialogFrame;
+        ASSERT_TRUE(frame_->Create(kVoltwinResources, &kVoltwinStatusBar));
+    }
+    void TearDown() override {
+        frame_->Destroy();
+        UiTestPump();
+    }
+    UiDialogFrame* frame_ = nullptr;
+};
+
+TEST_F(VoltwinFrame, EveryControlHasItsIdTextAndPlaceInPixels) {
+    const UiBaseUnits units = frame_->BaseUnits();
+    ASSERT_GT(units.x, 0);
+    ASSERT_GT(units.y, 0);
+    ASSERT_EQ(kVoltwinDialog.controlCount, 27);
+    for (int i = 0; i < kVoltwinDialog.controlCount; ++i) {
+        const UiControlTemplate& c = kVoltwinDialog.controls[i];
+        wxWindow* window = frame_->Control(c.id);
+        ASSERT_NE(window, nullptr) << "control " << c.id;
+        EXPECT_EQ(window->GetId(), UiWxId(c.id)) << "control " << c.id;
+        EXPECT_EQ(window->GetParent(), frame_->Panel()) << "control " << c.id;
+        EXPECT_EQ(window->GetLabel(), c.text) << "control " << c.id;
+        EXPECT_EQ(window->GetRect(), UiDluRect(units, c.x, c.y, c.width, c.height)) << "control " << c.id;
+        ASSERT_NE(dynamic_cast<wxGenericStaticText*>(window), nullptr) << "control " << c.id;
+        EXPECT_TRUE(window->HasFlag(wxALIGN_CENTRE_VERTICAL)) << "control " << c.id;
+    }
+}
+
+TEST_F(VoltwinFrame, RowsAlignAsTheTemplateSays) {
+    struct Case {
+        const char* legend;
+        int id;
+        long alignment;
+    };
+    const Case cases[] = {
+        {"sample number centred", VoltwinSampleCtl, wxALIGN_CENTRE_HORIZONTAL},
+        {"title right-aligned", VoltwinTitle0Ctl, wxALIGN_RIGHT},
+        {"reading right-aligned", VoltwinData0Ctl, wxALIGN_RIGHT},
+        {"units left-aligned", VoltwinUnits0Ctl, wxALIGN_LEFT},
+        {"output file line centred", VoltwinOutputFileCtl, wxALIGN_CENTRE_HORIZONTAL},
+    };
+    for (const Case& c : cases) {
+        const long style = frame_->Control(c.id)->GetWindowStyleFlag();
+        EXPECT_EQ(style & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT), c.alignment) << c.legend;
+    }
+    // Rows 4 to 7 lie where row 3 is.
+    for (int row = 4; row < 8; ++row) {
+        EXPECT_EQ(frame_->Control(VoltwinData0Ctl + 3 * row)->GetPosition(),
+                  frame_->Control(VoltwinData0Ctl + 9)->GetPosition())
+            << "row " << row;
+    }
+}
+
+TEST_F(VoltwinFrame, WindowHasTheTemplateClientAreaCaptionMenuAndStatusBar) {
+    EXPECT_EQ(frame_->GetTitle(), "USB VMX");
+    EXPECT_EQ(frame_->Panel()->GetSize(), UiDialogClientSize(kVoltwinDialog, frame_->BaseUnits()));
+    EXPECT_FALSE(frame_->HasFlag(wxRESIZE_BORDER));
+    EXPECT_TRUE(frame_->HasFlag(wxMINIMIZE_BOX));
+    EXPECT_FALSE(frame_->HasFlag(wxMAXIMIZE_BOX));
+    EXPECT_TRUE(frame_->GetIcon().IsOk());
+
+    wxMenuBar* bar = frame_->GetMenuBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->GetMenuCount(), 3u);
+    wxMenuItem* run = bar->FindItem(UiWxId(VoltwinCmdRun));
+    ASSERT_NE(run, nullptr);
+    EXPECT_EQ(run->GetItemLabel(), "&Run\tCtrl+R");
+    EXPECT_EQ(run->GetHelp(), "Start acquiring data");
+
+    wxStatusBar* status = frame_->GetStatusBar();
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(UiLogicalId(status->GetId()), VoltwinStatusBarId);
+    ASSERT_EQ(status->GetFieldsCount(), 2);
+    EXPECT_EQ(status->GetStatusText(0), "Ctrl+R acquire data, Ctrl+S stop, F1 help");
+    wxRect timePane;
+    ASSERT_TRUE(status->GetFieldRect(1, timePane));
+    EXPECT_GE(timePane.width, status->GetTextExtent("00:00:00").x) << "the time pane holds its sizing string";
+}
+
+// Every kind of control and style, in the form the calibration and viewer dialogs use.
+TEST(DialogBuilder, BuildsEveryKindWithItsStyles) {
+    const UiControlTemplate controls[] = {
+        {UiStatic, 1001, "This program calibrates", UiAlignCenter | UiSunken, 7, 7, 239, 26},
+        {UiComboBox, 1022, "0\n1\n2\n3", 0, 116, 42, 25, 58},
+        {UiEdit, 1025, "", UiAlignCenter | UiDigitsOnly, 102, 78, 20, 12},
+        {UiEdit, 1029, "", UiAlignCenter | UiReadOnly | UiNoTabStop, 103, 110, 40, 12},
+        {UiPushButton, 1040, "Measure &A", 0, 154, 127, 40, 16},
+        {UiDefPushButton, 1051, "&Save", 0, 64, 176, 41, 16},
+        {UiGroupBox, 1061, "Color Scheme", 0, 5, 140, 100, 40},
+        {UiRadioButton, 1071, "&Monochrome", UiGroupStart, 10, 150, 60, 10},
+        {UiRadioButton, 1072, "&Green", 0, 10, 162, 60, 10},
+        {UiCheckBox, 1051 + 100, "C&lipping", UiHidden, 120, 150, 60, 10},
+        {UiIcon, 1046, nullptr, 0, 200, 140, 20, 20},
+        {UiPushButton, 1, "OK", 0, 200, 180, 40, 14},
+    };
+    UiDialogTemplate tmpl{201, "KVRxTN Calibration", UiDialogCaption, 0, 0, 253, 201, 0, "Microsoft Sans Serif", 10,
+                          400, controls, static_cast<int>(std::size(controls))};
+    wxDialog dialog(nullptr, wxID_ANY, "builder");
+    const wxIcon icon(kVoltwinIcon);
+    const UiBaseUnits units = UiMeasureBaseUnits(UiDialogFont(tmpl));
+    ASSERT_EQ(UiBuildControls(&dialog, tmpl, units, &icon), 1);
+
+    EXPECT_TRUE(UiFindControl(&dialog, 1001)->HasFlag(wxBORDER_SUNKEN));
+    auto* combo = dynamic_cast<wxComboBox*>(UiFindControl(&dialog, 1022));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->GetCount(), 4u);
+    EXPECT_EQ(combo->GetString(3), "3");
+    EXPECT_EQ(combo->GetPosition(), UiDluRect(units, 116, 42, 25, 58).GetPosition());
+    EXPECT_LT(combo->GetSize().y, UiDluToPixelsY(units, 58)) << "the template height is the dropped list's";
+
+    auto* digits = dynamic_cast<wxTextCtrl*>(UiFindControl(&dialog, 1025));
+    ASSERT_NE(digits, nullptr);
+    auto* validator = dynamic_cast<wxTextValidator*>(digits->GetValidator());
+    ASSERT_NE(validator, nullptr);
+    EXPECT_TRUE(validator->HasFlag(wxFILTER_DIGITS));
+    auto* format = dynamic_cast<wxTextCtrl*>(UiFindControl(&dialog, 1029));
+    ASSERT_NE(format, nullptr);
+    EXPECT_FALSE(format->IsEditable());
+    EXPECT_FALSE(format->AcceptsFocusFromKeyboard());
+
+    auto* save = dynamic_cast<wxButton*>(UiFindControl(&dialog, 1051));
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(dialog.GetDefaultItem(), save);
+    EXPECT_EQ(save->GetLabel(), "&Save");
+    EXPECT_NE(dynamic_cast<wxStaticBox*>(UiFindControl(&dialog, 1061)), nullptr);
+    EXPECT_TRUE(UiFindControl(&dialog, 1071)->HasFlag(wxRB_GROUP));
+    EXPECT_FALSE(UiFindControl(&dialog, 1072)->HasFlag(wxRB_GROUP));
+    EXPECT_NE(dynamic_cast<wxCheckBox*>(UiFindControl(&dialog, 1151)), nullptr);
+    EXPECT_FALSE(UiFindControl(&dialog, 1151)->IsShown());
+    EXPECT_NE(dynamic_cast<wxStaticBitmap*>(UiFindControl(&dialog, 1046)), nullptr);
+    EXPECT_EQ(UiFindControl(&dialog, 1)->GetId(), wxID_OK) << "the OK button closes the dialog as wx's own";
+}
+
+}  // namespace

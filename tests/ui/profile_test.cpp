@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/ui/ui_profile.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+// The scratch folder outlives a run: each test starts without the files it makes.
+class Profile : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* path : {"profile", "hand.INI", "blocker"}) std::filesystem::remove_all(path);
+    }
+    void TearDown() override { UiProfileClose(); }
+};
+
+TEST_F(Profile, WritesReachTheFileAtOnceAndReadBack) {
+    ASSERT_EQ(UiProfileOpen("profile/Gpstune.INI"), 1);
+    EXPECT_EQ(UiProfileGetInt("Communications", "Port", 2), 2) << "no file yet: the default";
+    EXPECT_EQ(UiProfileWriteInt("Communications", "Port", 5), 1);
+    EXPECT_EQ(UiProfileWriteString("Window size", "Rect", "0008 0016 0708 0516"), 1);
+    EXPECT_EQ(UiProfileWriteString("Recent File List", "File1", "C:\\cfg\\base.cfg"), 1);
+    EXPECT_EQ(ReadWholeFile("profile/Gpstune.INI"),
+              "[Communications]\nPort=5\n[Window size]\nRect=0008 0016 0708 0516\n"
+              "[Recent File List]\nFile1=C:\\cfg\\base.cfg\n");
+
+    UiProfileClose();
+    ASSERT_EQ(UiProfileOpen("profile/Gpstune.INI"), 1);
+    EXPECT_EQ(UiProfileGetInt("Communications", "Port", 2), 5);
+    EXPECT_EQ(UiProfileGetString("Window size", "Rect", ""), "0008 0016 0708 0516");
+    EXPECT_EQ(UiProfileGetString("Recent File List", "File1", ""), "C:\\cfg\\base.cfg");
+}
+
+TEST_F(Profile, ReadsAHandWrittenFileWithoutRegardToCase) {
+    WriteWholeFile("hand.INI",
+                   "[communications]\nPORT=3\nManualBaudRate=x7\n; a comment\n[Window Size]\nmax=1\n");
+    ASSERT_EQ(UiProfileOpen("hand.INI"), 1);
+    struct Case {
+        const char* legend;
+        const char* section;
+        const char* key;
+        int defaultValue;
+        int expected;
+    };
+    const Case cases[] = {
+        {"section and key in other cases", "Communications", "Port", 0, 3},
+        {"not a number: the default", "Communications", "ManualBaudRate", 9, 9},
+        {"missing key: the default", "Communications", "AutoBaudRate", 5, 5},
+        {"section name with a blank", "Window size", "max", 0, 1},
+        {"missing section: the default", "Settings", "PreviewPages", 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UiProfileGetInt(c.section, c.key, c.defaultValue), c.expected) << c.legend;
+    }
+}
+
+TEST_F(Profile, WithoutAProfileReadsGiveDefaultsAndWritesFail) {
+    EXPECT_EQ(UiProfileGetString("Communications", "Port", "2"), "2");
+    EXPECT_EQ(UiProfileWriteInt("Communications", "Port", 1), 0);
+}
+
+TEST_F(Profile, AWriteThatCannotReachTheFileFails) {
+    WriteWholeFile("blocker", "a file where the profile's folder should be");
+    ASSERT_EQ(UiProfileOpen("blocker/Gpstune.INI"), 1);
+    EXPECT_EQ(UiProfileWriteInt("Communications", "Port", 1), 0);
+}
+
+TEST_F(Profile, DefaultPathIsUnderTheConfigFolder) {
+    setenv("XDG_CONFIG_HOME", "/tmp/xdg", 1);
+    EXPECT_EQ(UiProfileDefaultPath("Gpstune"), "/tmp/xdg/kvrxtn/Gpstune.INI");
+    unsetenv("XDG_CONFIG_HOME");
+    EXPECT_TRUE(UiProfileDefaultPath("Gpstune").EndsWith("/.config/kvrxtn/Gpstune.INI"));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
+
+namespace {
+
+UiRecorder* active = nullptr;
+
+template <typename T>
+bool TakeFront(std::deque<T>* queue, T* value) {
+    if (queue->empty()) return false;
+    *value = queue->front();
+    queue->pop_front();
+    return true;
+}
+
+}  // namespace
+
+void UiTestPump() {
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->ProcessIdle();
+}
+
+class UiRecorder::ModalHook : public wxModalDialogHook {
+public:
+    explicit ModalHook(UiRecorder* recorder) : recorder_(recorder) { Register(); }
+    ~ModalHook() override { Unregister(); }
+
+protected:
+    int Enter(wxDialog* dialog) override {
+        recorder_->modalTitles.push_back(dialog->GetTitle());
+        int id = wxID_CANCEL;
+        if (!TakeFront(&recorder_->modalAnswers_, &id)) {
+            ADD_FAILURE() << "unexpected modal dialog \"" << dialog->GetTitle() << "\"";
+        }
+        return id;
+    }
+    void Exit(wxDialog*) override {}
+
+private:
+    UiRecorder* recorder_;
+};
+
+struct RecorderHooks {
+    static int MessageBox(wxWindow*, const wxString& text, const wxString& caption, long style) {
+        active->boxes.push_back({caption, text, style});
+        int answer = wxOK;
+        if (TakeFront(&active->boxAnswers_, &answer)) return answer;
+        if ((style & (wxYES_NO | wxCANCEL)) == 0) return wxOK;
+        ADD_FAILURE() << "message box without an answer: \"" << text << "\"";
+        return (style & wxCANCEL) ? wxCANCEL : wxNO;
+    }
+
+    static int FileDialog(wxWindow*, const UiFileRequest& request, wxString* path) {
+        active->fileRequests.push_back(request);
+        wxString answer;
+        if (!TakeFront(&active->fileAnswers_, &answer)) ADD_FAILURE() << "file dialog without an answer";
+        if (answer.empty()) return 0;
+        *path = answer;
+        return 1;
+    }
+
+    static int StartProgram(const char* program, const char* const* arguments, PlatformProcess* process,
+                            int* error) {
+        std::vector<std::string> argv{program != nullptr ? program : ""};
+        for (const char* const* a = arguments; a != nullptr && *a != nullptr; ++a) argv.push_back(*a);
+        active->starts.push_back(argv);
+        int failure = 0;
+        if (TakeFront(&active->startErrors_, &failure)) {
+            if (error != nullptr) *error = failure;
+            return 0;
+        }
+        if (process != nullptr) *process = PlatformProcess{0, 0, 0};
+        return 1;
+    }
+};
+
+namespace {
+const UiHooks kRecorderHooks{RecorderHooks::MessageBox, RecorderHooks::FileDialog, RecorderHooks::StartProgram};
+}
+
+UiRecorder::UiRecorder() : modalHook_(std::make_unique<ModalHook>(this)) {
+    active = this;
+    UiSetHooks(&kRecorderHooks);
+}
+
+UiRecorder::~UiRecorder() {
+    UiSetHooks(nullptr);
+    active = nullptr;
+    EXPECT_TRUE(boxAnswers_.empty()) << boxAnswers_.size() << " message box answer(s) left unused";
+    EXPECT_TRUE(modalAnswers_.empty()) << modalAnswers_.size() << " modal answer(s) left unused";
+}

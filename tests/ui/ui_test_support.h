@@ -1,0 +1,57 @@
+// GUI test support: main() starts wx (a UiApp) before the tests, sends wx
+// logs to stderr and turns wx assertions into test failures. UiRecorder
+// stands in for the user: it records message boxes, file dialogs, program
+// starts and custom modal dialogs, and answers them from a script.
+#pragma once
+
+#include <wx/string.h>
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_hooks.h"
+
+// Handles pending events and idle time: windows destroyed since are deleted.
+void UiTestPump();
+
+class UiRecorder {
+public:
+    struct Box {
+        wxString caption;
+        wxString text;
+        long style;
+    };
+
+    // Installs itself as the hooks and as a modal dialog hook.
+    UiRecorder();
+    ~UiRecorder();
+    UiRecorder(const UiRecorder&) = delete;
+    UiRecorder& operator=(const UiRecorder&) = delete;
+
+    // Answers for the next message boxes, in order. A box with only an OK
+    // button needs none; any other box without an answer fails the test.
+    void AnswerBox(int answer) { boxAnswers_.push_back(answer); }
+    // The next file dialog returns path (empty: the user cancels).
+    void AnswerFile(const wxString& path) { fileAnswers_.push_back(path); }
+    // The next custom modal dialog ends at once with id; one without an answer fails the test.
+    void AnswerModal(int id) { modalAnswers_.push_back(id); }
+    // The next program start fails with this errno value.
+    void FailNextStart(int error) { startErrors_.push_back(error); }
+
+    std::vector<Box> boxes;
+    std::vector<UiFileRequest> fileRequests;
+    std::vector<std::vector<std::string>> starts;  // program, then its arguments
+    std::vector<wxString> modalTitles;
+
+private:
+    class ModalHook;
+    friend struct RecorderHooks;
+
+    std::deque<int> boxAnswers_;
+    std::deque<wxString> fileAnswers_;
+    std::deque<int> modalAnswers_;
+    std::deque<int> startErrors_;
+    std::unique_ptr<ModalHook> modalHook_;
+};
