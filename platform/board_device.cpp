@@ -145,7 +145,11 @@ int Exchange(DeviceSlot& slot, uint32_t kind, std::vector<uint8_t> body, WireFra
     std::vector<uint8_t> message;
     WireAppendFrame(message, {++slot.sequence, kind, std::move(body)});
     int error = SendAll(slot.fd, message, deadline);
-    if (error == PLATFORM_ERROR_SUCCESS) error = ReceiveReply(slot, slot.sequence, deadline, reply);
+    if (error != PLATFORM_ERROR_SUCCESS) {
+        slot.lost = true;  // a message cut short leaves the stream out of step
+        return error;
+    }
+    error = ReceiveReply(slot, slot.sequence, deadline, reply);
     if (error == PLATFORM_ERROR_DEVICE_NOT_CONNECTED || error == PLATFORM_ERROR_INVALID_DATA) slot.lost = true;
     return error;
 }
