@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -15,14 +17,26 @@ namespace {
 
 constexpr int64_t kInstant = 1286923955;  // 2010-10-12 22:52:35 UTC
 
+// Each test writes its logs in a fresh folder of its own (tests may run in parallel).
 class LogTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        char folder[] = "log-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        folder_ = folder;
+        ASSERT_EQ(chdir(folder), 0);
+    }
+    void TearDown() override {
         for (const char* name : {"QNDAT.ERR", "QnKvrXtn.err", "QnKvrXtnT.err"}) {
             remove(name);
             rmdir(name);
         }
+        EXPECT_EQ(chdir(".."), 0);
+        rmdir(folder_.c_str());
     }
+
+private:
+    std::string folder_;
 };
 
 TEST(ErrorText, FirstAndLastEntries) {
