@@ -271,7 +271,7 @@ void PacketStream::ApplySentenceFault(SerialFault fault, std::vector<std::string
         s[i] = SimNmeaFrame(Body(s[i]), true);
         break;
     case SerialFault::OverLong:
-        s[i] = SimNmeaFrame(Body(s[i]) + ",0123456789,0123456789,0123456789");
+        s[i] = SimNmeaFrame(Body(s[i]) + "," + std::string(90 - std::min<size_t>(Body(s[i]).size(), 80), '0'));
         break;
     case SerialFault::UnknownName:
         s.insert(s.begin() + static_cast<long>(std::max<size_t>(i, 1)), SimNmeaFrame("GPXYZ,1,2,3"));
