@@ -87,3 +87,18 @@ TEST_F(InstallPath, WithoutKvrxtnHomeTheFolderIsFoundNextToTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedFiles, AreWhereTheProgramsLookForThem) {
+    // Tests run with KVRXTN_HOME set to the source tree's data folder.
+    for (const char* windowsPath : {"\\QN\\KVRXTN\\VMX\\VmxHelp.txt", "\\QN\\KVRXTN\\VMX\\VmxHelpIniSyntax.txt",
+                                    "\\QN\\KVRXTN\\Docs\\KVR4TN User Manual.pdf"}) {
+        char path[512] = "";
+        ASSERT_EQ(PlatformInstallPath(windowsPath, path, sizeof path), 1) << windowsPath;
+        EXPECT_TRUE(std::filesystem::is_regular_file(path)) << path;
+        EXPECT_GT(std::filesystem::file_size(path), 1000u) << path;
+    }
+}
+
+}  // namespace
