@@ -13,8 +13,9 @@
 // dropped: its "$" is consumed and the next attempt resumes at the next "$".
 // Broken means: a name not in the expected list, a "$" or another unexpected
 // byte where the grammar wants the name, "^", "*", the checksum digits, CR or
-// LF, a checksum that differs, an equipment count other than 8, or more bytes
-// after the "$" than the text can hold. So the ring always drains.
+// LF, a zero byte in the sentence's text, a checksum that differs, an equipment
+// count other than 8, or more bytes after the "$" than the text can hold. So the
+// ring always drains.
 #pragma once
 
 #include "acq/qndat_records.h"

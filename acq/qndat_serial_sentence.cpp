@@ -36,6 +36,9 @@ int Fail(Attempt* a, int result, bool ringRanEmpty, const char* stageBytes = "",
     return result;
 }
 
+// A zero byte inside a sentence would cut its text short: such a sentence is broken.
+bool HasZero(const char* bytes, int n) { return n > 0 && std::memchr(bytes, '\0', static_cast<size_t>(n)) != nullptr; }
+
 bool RingEmpty() {
     char byte = 0;
     return QnDatUsbSerialBufferPeek(&byte) == 0;
@@ -91,6 +94,7 @@ int ReadSentence(Attempt* a, int* sentenceIndex, int* ppsCount, int* equipFlag, 
     Append(a, "$", 1);
     if (QnDatUsbSerialBufferReadCount(name, QN_NMEA_NAME_LENGTH, 1, &sum, &n, sizeof name) == 0)
         return Fail(a, QN_PEEK_BAD_NAME, RingEmpty(), name, n);
+    if (HasZero(name, n)) return Fail(a, QN_PEEK_BAD_NAME, false);
     if (sentenceIndex != nullptr) {
         *sentenceIndex = QnDatNmeaExpectedIndex(name);
         if (*sentenceIndex == QN_NMEA_NOT_EXPECTED) return Fail(a, QN_PEEK_BAD_NAME, false, name, n);
@@ -108,6 +112,7 @@ int ReadSentence(Attempt* a, int* sentenceIndex, int* ppsCount, int* equipFlag, 
     // Too many bytes for the text is broken even before the "*" arrives.
     int reached = QnDatUsbSerialBufferReadUntil(a->Text + a->Length, '*', 1, &sum, &n, a->Size - a->Length);
     if (n + SENTENCE_FIXED_CHARS > a->Size - 2) return Fail(a, QN_PEEK_TEXT_TOO_SMALL, false);
+    if (HasZero(a->Text + a->Length, n)) return Fail(a, QN_PEEK_NO_STAR, false);
     a->Length += n;
     bool ranEmpty = false;
     if (!reached || !TakeExpected('*', &ranEmpty)) return Fail(a, QN_PEEK_NO_STAR, !reached);
@@ -115,7 +120,7 @@ int ReadSentence(Attempt* a, int* sentenceIndex, int* ppsCount, int* equipFlag, 
 
     char digits[4];
     reached = QnDatUsbSerialBufferReadUntil(digits, '\r', 1, nullptr, &n, sizeof digits);
-    if (!reached || n != 2 || !TakeExpected('\r', &ranEmpty))
+    if (!reached || n != 2 || HasZero(digits, n) || !TakeExpected('\r', &ranEmpty))
         return Fail(a, QN_PEEK_BAD_DIGITS, !reached && n <= 2, digits, n < 3 ? n : 3);
     Append(a, digits, 2);
     Append(a, "\r", 1);

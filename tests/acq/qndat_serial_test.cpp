@@ -134,6 +134,7 @@ TEST_F(SerialTest, PeekPacketsResultsAndDisposal) {
         {"wrong closing byte", eq + "X,1", false, 83, 6, QN_PEEK_SENTENCE_DROPPED, 17},
         {"no * yet", "$GPRMC,1", false, 83, 7, QN_PEEK_SENTENCE_WAITING, 8},
         {"$ before the *", "$GPRMC,1$GPGGA", false, 83, 7, QN_PEEK_SENTENCE_DROPPED, 13},
+        {"zero byte before the *", std::string("$GPRMC,1\0,*4B\r\n", 15), false, 83, 7, QN_PEEK_SENTENCE_DROPPED, 14},
         {"one checksum digit so far", "$GPRMC,1*4", false, 83, 9, QN_PEEK_SENTENCE_WAITING, 10},
         {"three checksum digits", "$GPRMC,1*4AB\r\n", false, 83, 9, QN_PEEK_SENTENCE_DROPPED, 13},
         {"one checksum digit then CR", "$GPRMC,1*4\r\n", false, 83, 9, QN_PEEK_SENTENCE_DROPPED, 11},
