@@ -93,7 +93,7 @@ constexpr int CountOf(const T (&)[N]) {
 
 const UiDialogTemplate kVoltwinDialog{
     VoltwinDialogId, "USB VMX",
-    UiDialogCaption | UiDialogSystemMenu | UiDialogMinimizeBox | UiDialogModalFrame,
+    UiDialogCaption | UiDialogSystemMenu | UiDialogMinimizeBox,
     0, 0, 298, 235, VoltwinDialogId, "Microsoft Sans Serif", 10, 700, kControls, CountOf(kControls),
 };
 

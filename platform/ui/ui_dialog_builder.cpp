@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/generic/stattextg.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
@@ -12,6 +11,7 @@
 #include <wx/valtext.h>
 
 #include "platform/ui/ui_ids.h"
+#include "platform/ui/ui_label.h"
 
 namespace {
 
@@ -23,12 +23,10 @@ long TextAlignment(unsigned style, long left, long center, long right) {
 
 long BorderStyle(unsigned style) { return (style & UiSunken) ? wxBORDER_SUNKEN : 0; }
 
-// Labels are drawn by wx itself, so that vertical centring and colours work alike everywhere.
 wxWindow* CreateStatic(wxWindow* parent, int id, const wxString& text, unsigned style) {
-    long flags = wxST_NO_AUTORESIZE | BorderStyle(style) |
-                 TextAlignment(style, wxALIGN_LEFT, wxALIGN_CENTRE_HORIZONTAL, wxALIGN_RIGHT);
+    long flags = BorderStyle(style) | TextAlignment(style, wxALIGN_LEFT, wxALIGN_CENTRE_HORIZONTAL, wxALIGN_RIGHT);
     if (style & UiVCenter) flags |= wxALIGN_CENTRE_VERTICAL;
-    return new wxGenericStaticText(parent, id, text, wxDefaultPosition, wxDefaultSize, flags);
+    return new UiLabel(parent, id, text, flags);
 }
 
 wxWindow* CreateEdit(wxWindow* parent, int id, const wxString& text, unsigned style) {

@@ -77,6 +77,7 @@ bool Lookup(const std::string& section, const std::string& key, std::string* val
 
 bool WriteLines(const std::vector<std::string>& lines) {
     const wxFileName file(wxString::FromUTF8(profilePath));
+    wxLogNull quiet;  // a failed write is reported by the result, never by a log box
     if (!file.DirExists() && !wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) return false;
     const std::string temporary = profilePath + ".new";
     {

@@ -79,7 +79,7 @@ enum UiControlStyle : unsigned {
     UiAlignLeft = 0,
     UiAlignCenter = 0x1,   // text centred horizontally
     UiAlignRight = 0x2,
-    UiVCenter = 0x4,       // labels: text centred vertically
+    UiVCenter = 0x4,       // labels: one line, centred vertically (else lines break to fit)
     UiSunken = 0x8,        // a sunken border
     UiReadOnly = 0x10,     // edit fields
     UiDigitsOnly = 0x20,   // edit fields accept digits only
@@ -96,12 +96,11 @@ struct UiControlTemplate {
     int x, y, width, height;
 };
 
-// Window styles of a dialog, combined with '|'.
+// Window styles of a dialog, combined with '|'. Dialogs have a fixed size.
 enum UiDialogStyle : unsigned {
     UiDialogCaption = 0x1,
     UiDialogSystemMenu = 0x2,
     UiDialogMinimizeBox = 0x4,
-    UiDialogModalFrame = 0x8,
 };
 
 struct UiDialogTemplate {

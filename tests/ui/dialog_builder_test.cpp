@@ -3,7 +3,6 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
-#include <wx/generic/stattextg.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
@@ -18,6 +17,7 @@
 #include "platform/ui/ui_dialog_builder.h"
 #include "platform/ui/ui_dialog_frame.h"
 #include "platform/ui/ui_ids.h"
+#include "platform/ui/ui_label.h"
 #include "tests/ui/ui_test_support.h"
 
 namespace {
@@ -49,7 +49,7 @@ TEST_F(VoltwinFrame, EveryControlHasItsIdTextAndPlaceInPixels) {
         EXPECT_EQ(window->GetParent(), frame_->Panel()) << "control " << c.id;
         EXPECT_EQ(window->GetLabel(), c.text) << "control " << c.id;
         EXPECT_EQ(window->GetRect(), UiDluRect(units, c.x, c.y, c.width, c.height)) << "control " << c.id;
-        ASSERT_NE(dynamic_cast<wxGenericStaticText*>(window), nullptr) << "control " << c.id;
+        ASSERT_NE(dynamic_cast<UiLabel*>(window), nullptr) << "control " << c.id;
         EXPECT_TRUE(window->HasFlag(wxALIGN_CENTRE_VERTICAL)) << "control " << c.id;
     }
 }
@@ -105,6 +105,29 @@ TEST_F(VoltwinFrame, WindowHasTheTemplateClientAreaCaptionMenuAndStatusBar) {
     EXPECT_GE(timePane.width, status->GetTextExtent("00:00:00").x) << "the time pane holds its sizing string";
 }
 
+TEST_F(VoltwinFrame, StatusBarShowsTheHighlightedCommandsPromptThenTheIdlePromptAgain) {
+    const wxString idle = "Ctrl+R acquire data, Ctrl+S stop, F1 help";
+    struct Step {
+        const char* legend;
+        wxEventType type;
+        int id;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {"Run highlighted", wxEVT_MENU_HIGHLIGHT, UiWxId(VoltwinCmdRun), "Start acquiring data"},
+        {"Refresh highlighted", wxEVT_MENU_HIGHLIGHT, UiWxId(VoltwinCmdRefreshIni),
+         "Read Ini file + update dialog with new settings"},
+        {"menu closed", wxEVT_MENU_CLOSE, 0, "Ctrl+R acquire data, Ctrl+S stop, F1 help"},
+    };
+    ASSERT_EQ(frame_->GetStatusBar()->GetStatusText(0), idle);
+    for (const Step& step : steps) {
+        wxMenuEvent event(step.type, step.id);
+        event.SetEventObject(frame_);
+        frame_->ProcessWindowEvent(event);
+        EXPECT_EQ(frame_->GetStatusBar()->GetStatusText(0), step.shown) << step.legend;
+    }
+}
+
 // Every kind of control and style, in the form the calibration and viewer dialogs use.
 TEST(DialogBuilder, BuildsEveryKindWithItsStyles) {
     const UiControlTemplate controls[] = {
@@ -129,6 +152,7 @@ TEST(DialogBuilder, BuildsEveryKindWithItsStyles) {
     ASSERT_EQ(UiBuildControls(&dialog, tmpl, units, &icon), 1);
 
     EXPECT_TRUE(UiFindControl(&dialog, 1001)->HasFlag(wxBORDER_SUNKEN));
+    EXPECT_FALSE(UiFindControl(&dialog, 1001)->AcceptsFocusFromKeyboard()) << "labels are not Tab stops";
     auto* combo = dynamic_cast<wxComboBox*>(UiFindControl(&dialog, 1022));
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(combo->GetCount(), 4u);
@@ -157,6 +181,24 @@ TEST(DialogBuilder, BuildsEveryKindWithItsStyles) {
     EXPECT_FALSE(UiFindControl(&dialog, 1151)->IsShown());
     EXPECT_NE(dynamic_cast<wxStaticBitmap*>(UiFindControl(&dialog, 1046)), nullptr);
     EXPECT_EQ(UiFindControl(&dialog, 1)->GetId(), wxID_OK) << "the OK button closes the dialog as wx's own";
+}
+
+TEST(Label, BreaksLinesAtBlanksToFitUnlessCentredVertically) {
+    wxDialog dialog(nullptr, wxID_ANY, "label");
+    const wxString text = "Apply input signals to the KVRxTN, then click the measure buttons.";
+    auto* wrapped = new UiLabel(&dialog, wxID_ANY, "&" + text, wxALIGN_CENTRE_HORIZONTAL);
+    auto* single = new UiLabel(&dialog, wxID_ANY, text, wxALIGN_CENTRE_VERTICAL);
+    const int width = wrapped->GetTextExtent("Apply input signals to the").x + 2;
+    const wxString lines = wrapped->WrappedText(width);
+    EXPECT_EQ(wrapped->GetLabel(), "&" + text) << "the label keeps its mnemonic mark";
+    EXPECT_EQ(lines.length(), text.length()) << "only blanks become line breaks: " << lines;
+    for (const wxString& line : wxSplit(lines, '\n')) {
+        EXPECT_LE(wrapped->GetTextExtent(line).x, width) << "line \"" << line << "\"";
+    }
+    EXPECT_TRUE(lines.StartsWith("Apply input signals to the\n")) << lines;
+    EXPECT_EQ(single->WrappedText(width), text);
+    EXPECT_EQ(wrapped->WrappedText(10000), text) << "a wide label is one line";
+    EXPECT_EQ(wrapped->WrappedText(1).Freq('\n'), 10) << "a word wider than the label stays whole";
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "platform/ui/ui_label.h"
+
+#include <wx/dcclient.h>
+#include <wx/settings.h>
+
+UiLabel::UiLabel(wxWindow* parent, wxWindowID id, const wxString& label, long style) {
+    Create(parent, id, wxDefaultPosition, wxDefaultSize, style | wxFULL_REPAINT_ON_RESIZE);
+    wxControl::SetLabel(label);
+    Bind(wxEVT_PAINT, &UiLabel::OnPaint, this);
+}
+
+void UiLabel::SetLabel(const wxString& label) {
+    wxControl::SetLabel(label);
+    Refresh();
+}
+
+wxString UiLabel::WrappedText(int width) const {
+    wxString text;
+    FindAccelIndex(GetLabel(), &text);
+    if (HasFlag(wxALIGN_CENTRE_VERTICAL)) return text;
+    // Greedy breaking: each line takes words while they fit; a lone word too long is kept whole.
+    size_t lineStart = 0;
+    size_t lastBlank = wxString::npos;
+    for (size_t i = 0; i <= text.length(); ++i) {
+        const bool end = i == text.length();
+        if (!end && text[i] == '\n') {
+            lineStart = i + 1;
+            lastBlank = wxString::npos;
+            continue;
+        }
+        if (!end && text[i] != ' ') continue;
+        if (GetTextExtent(text.Mid(lineStart, i - lineStart)).x > width && lastBlank != wxString::npos) {
+            text[lastBlank] = '\n';
+            lineStart = lastBlank + 1;
+        }
+        lastBlank = i;
+    }
+    return text;
+}
+
+wxSize UiLabel::DoGetBestClientSize() const {
+    wxString text;
+    FindAccelIndex(GetLabel(), &text);
+    return GetTextExtent(text);
+}
+
+void UiLabel::OnPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    const wxRect area = GetClientRect();
+    const long alignment = GetWindowStyleFlag() & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+    dc.DrawLabel(WrappedText(area.width), area, static_cast<int>(alignment), FindAccelIndex(GetLabel()));
+}

@@ -1,0 +1,26 @@
+// A label drawn by the program layer itself, as a dialog's static control:
+// text aligned left, centred or right (wxALIGN_LEFT, wxALIGN_CENTRE_HORIZONTAL,
+// wxALIGN_RIGHT), either centred vertically on one line
+// (wxALIGN_CENTRE_VERTICAL) or broken into lines at blanks to fit the width,
+// from the top. '&' marks a mnemonic ("&&" is a plain '&'). Colours and font
+// are the window's own.
+#pragma once
+
+#include <wx/control.h>
+
+class UiLabel : public wxControl {
+public:
+    UiLabel(wxWindow* parent, wxWindowID id, const wxString& label, long style);
+
+    void SetLabel(const wxString& label) override;
+    // The text as drawn in a given width: the label without its mnemonic
+    // marks, with the blanks where lines break turned into newlines.
+    wxString WrappedText(int width) const;
+
+    bool AcceptsFocus() const override { return false; }
+
+private:
+    wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
+    wxSize DoGetBestClientSize() const override;
+    void OnPaint(wxPaintEvent& event);
+};
