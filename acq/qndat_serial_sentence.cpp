@@ -154,6 +154,8 @@ int QnDatUsbSerialTakeSentence(int size, char* text, int* sentenceIndex, int* le
         return result;
     }
     if (equipFlag != nullptr) *equipFlag = 0;
+    if (ppsCount != nullptr) *ppsCount = -1;
+    QnDatUsbEquipInit(equip);
     QnDatUsbSerialBufferRestore(&start);
     if (attempt.Disposal == QN_PEEK_SENTENCE_DROPPED) QnDatUsbSerialBufferNextRead();
     return result;
