@@ -20,14 +20,6 @@ const char kHelp[] =
     "  help           list the commands\n"
     "  quit           end the program\n";
 
-// Parses a whole non-negative decimal number below 2^31.
-bool Count(const std::string& word, long* value) {
-    if (word.empty() || word.size() > 10) return false;
-    char* end = nullptr;
-    *value = strtol(word.c_str(), &end, 10);
-    return *end == '\0' && word[0] != '-' && *value >= 0 && *value <= 0x7FFFFFFF;
-}
-
 bool HexBytes(const std::vector<std::string>& words, std::vector<uint8_t>* bytes) {
     for (size_t i = 1; i < words.size(); ++i) {
         char* end = nullptr;
@@ -74,6 +66,13 @@ void CountCommand(BoardModel& board, QueuePacketSource& packets, const std::stri
 
 }  // namespace
 
+bool BoardConsoleCount(const std::string& word, long* value) {
+    if (word.empty() || word.size() > 10) return false;
+    char* end = nullptr;
+    *value = strtol(word.c_str(), &end, 10);
+    return *end == '\0' && word[0] != '-' && *value >= 0 && *value <= 0x7FFFFFFF;
+}
+
 void BoardNumberedPacket(uint32_t number, uint8_t* packet) {
     memset(packet, 0, kBoardPacketSize);
     packet[0] = static_cast<uint8_t>(number & 0x0F);
@@ -97,7 +96,7 @@ std::string BoardConsoleCommand(BoardModel& board, QueuePacketSource& packets, c
     }
     if (IsCountVerb(verb)) {
         long n = 0;
-        if (words.size() != 2 || !Count(words[1], &n) || (verb == "packets" && n > kMaxQueuedPackets))
+        if (words.size() != 2 || !BoardConsoleCount(words[1], &n) || (verb == "packets" && n > kMaxQueuedPackets))
             return "error: " + verb + " needs a count";
         CountCommand(board, packets, verb, n);
         return "ok";

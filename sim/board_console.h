@@ -23,6 +23,9 @@
 std::string BoardConsoleCommand(BoardModel& board, QueuePacketSource& packets, const std::string& line,
                                 bool* quit);
 
+// Parses a whole non-negative decimal number below 2^31.
+bool BoardConsoleCount(const std::string& word, long* value);
+
 // Fills a 64-byte numbered data packet.
 void BoardNumberedPacket(uint32_t number, uint8_t* packet);
 

@@ -20,7 +20,7 @@ BoardModel::BoardModel(PacketSource* source, CommandHandler* handler)
     : source_(source), handler_(handler), memory_(kControllerMemorySize, 0) {}
 
 int BoardModel::Open() {
-    if (faults_.vanished) return PLATFORM_ERROR_FILE_NOT_FOUND;
+    if (faults_.vanished || Gone()) return PLATFORM_ERROR_FILE_NOT_FOUND;
     ++openHandles_;
     return PLATFORM_ERROR_SUCCESS;
 }
@@ -33,6 +33,22 @@ void BoardModel::PowerUp() {
     std::fill(memory_.begin(), memory_.end(), 0);
     cpuHeld_ = true;
     results_.clear();
+    if (handler_ != nullptr) handler_->PoweredUp();
+}
+
+void BoardModel::ResetBoard() {
+    ++boardResets_;
+    PowerUp();
+    goneUntilMs_ = NowMs() + reappearMs_;
+    Recovered(DownloadFault::UntilBoardReset);
+}
+
+bool BoardModel::Gone() { return boardResets_ > 0 && (faults_.staysGone || NowMs() < goneUntilMs_); }
+
+// A recovery cures download faults up to its own strength.
+void BoardModel::Recovered(DownloadFault cured) {
+    if (faults_.downloadFault != DownloadFault::Always && faults_.downloadFault <= cured)
+        faults_.downloadFault = DownloadFault::None;
 }
 
 void BoardModel::QueueResult(const uint8_t* bytes, uint32_t count) {
@@ -41,7 +57,7 @@ void BoardModel::QueueResult(const uint8_t* bytes, uint32_t count) {
 
 // The error that every request gets now, or 0 when requests are served.
 int BoardModel::Refusal() {
-    if (faults_.vanished) return PLATFORM_ERROR_DEVICE_NOT_CONNECTED;
+    if (faults_.vanished || Gone()) return PLATFORM_ERROR_DEVICE_NOT_CONNECTED;
     if (NowMs() < cycleWindowEndMs_) return PLATFORM_ERROR_GEN_FAILURE;
     if (faults_.failRequests > 0) {
         --faults_.failRequests;
@@ -81,11 +97,13 @@ int BoardModel::Dispatch(uint32_t code, const uint8_t* in, uint32_t inSize, uint
         case kIoctlPortReset:
             ++portResets_;
             results_.clear();
+            Recovered(DownloadFault::UntilPortReset);
             return PLATFORM_ERROR_SUCCESS;
         case kIoctlPortCycle:
             ++portCycles_;
             PowerUp();
             cycleWindowEndMs_ = NowMs() + cycleWindowMs_;
+            Recovered(DownloadFault::UntilPortCycle);
             return PLATFORM_ERROR_SUCCESS;
         default:
             return PLATFORM_ERROR_INVALID_FUNCTION;
@@ -119,10 +137,24 @@ int BoardModel::VendorRequest(const uint8_t* in, uint32_t inSize, const uint8_t*
     if (setup.request[0] != kVendorFirmwareLoad) return PLATFORM_ERROR_GEN_FAILURE;  // the controller stalls
     if (setup.length > outSize || setup.index != 0 || setup.value + setup.length > kControllerMemorySize)
         return PLATFORM_ERROR_INVALID_PARAMETER;
-    if (setup.length > 0) memcpy(memory_.data() + setup.value, out, setup.length);
-    if (setup.value <= kCpuControlAddress && kCpuControlAddress < setup.value + setup.length)
-        cpuHeld_ = (memory_[kCpuControlAddress] & 1) != 0;
-    *returned = setup.length;
+    const int error = WriteMemory(setup.value, out, setup.length);
+    if (error == PLATFORM_ERROR_SUCCESS) *returned = setup.length;
+    return error;
+}
+
+// Writes controller memory; a write that lets the processor run starts the firmware.
+int BoardModel::WriteMemory(uint16_t address, const uint8_t* data, uint32_t length) {
+    const bool control = address <= kCpuControlAddress && kCpuControlAddress < address + length;
+    if (faults_.downloadFault != DownloadFault::None && !(control && length == 1))
+        return PLATFORM_ERROR_GEN_FAILURE;
+    if (length > 0) memcpy(memory_.data() + address, data, length);
+    if (!control) return PLATFORM_ERROR_SUCCESS;
+    const bool hold = (memory_[kCpuControlAddress] & 1) != 0;
+    if (!hold && cpuHeld_ && handler_ != nullptr && !handler_->FirmwareStarts(memory_.data())) {
+        memory_[kCpuControlAddress] = 1;
+        return PLATFORM_ERROR_GEN_FAILURE;
+    }
+    cpuHeld_ = hold;
     return PLATFORM_ERROR_SUCCESS;
 }
 

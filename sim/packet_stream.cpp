@@ -58,6 +58,10 @@ void PacketStream::SetRealTime(bool realTime) {
     clockStartMs_ = -1;
 }
 
+void PacketStream::UsePcTimeSentence(const std::string& sentence) {
+    if (config_.gpsModel == 3 || config_.gpsModel == 5) pcTimeSentence_ = sentence;
+}
+
 void PacketStream::SetPacketFaultChance(PacketFault fault, double chance) {
     packetChance_[static_cast<int>(fault)] = chance;
 }
@@ -206,6 +210,7 @@ void PacketStream::QueueSecond(int64_t utcSecond, int ppsCount, double edgeTime)
     std::vector<SerialFault> faults = SerialFaultsFor(secondIndex_++);
 
     TruthSecond truth{utcSecond, ppsCount, {}, SecondSentences(fix, faults, &equipment), {}};
+    pcTimeSentence_.clear();
     truth.equipment = equipment;
     for (SerialFault f : faults) truth.faults.push_back(SerialFaultName(f));
 
@@ -236,8 +241,11 @@ std::vector<SerialFault> PacketStream::SerialFaultsFor(int64_t secondIndex) {
 std::vector<std::string> PacketStream::SecondSentences(const SimFix& fix, const std::vector<SerialFault>& faults,
                                                        std::vector<uint8_t>* equipment) {
     std::vector<std::string> sentences;
-    for (const std::string& name : SimNmeaNames(config_.gpsModel))
-        sentences.push_back(SimNmeaFrame(SimNmeaBody(name, fix)));
+    if (!pcTimeSentence_.empty())
+        sentences.push_back(pcTimeSentence_);
+    else
+        for (const std::string& name : SimNmeaNames(config_.gpsModel))
+            sentences.push_back(SimNmeaFrame(SimNmeaBody(name, fix)));
     for (SerialFault fault : faults) ApplySentenceFault(fault, &sentences, equipment);
     return sentences;
 }

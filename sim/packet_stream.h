@@ -21,6 +21,7 @@
 #include <deque>
 #include <map>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -83,6 +84,11 @@ public:
     double SampleRate() const { return rate_; }
     // Real time: packets are due at their stream time, counted from the first call after this.
     void SetRealTime(bool realTime);
+    // The host's PC-time sentence (framed, with CR LF): with GPS models 3 and 5 (no
+    // receiver) it is the sentence of the next PPS second in place of the board's own.
+    void UsePcTimeSentence(const std::string& sentence);
+    // Data packets generated from now on count their sanity from 0 again.
+    void ResetDataSanity() { nextDataSanity_ = 0; }
 
     // Chance per packet / per second of each fault, 0 (never) to 1.
     void SetPacketFaultChance(PacketFault fault, double chance);
@@ -148,6 +154,7 @@ private:
     std::map<std::pair<int, int64_t>, std::vector<PacketFault>> packetPlan_;
     std::map<int64_t, std::vector<SerialFault>> serialPlan_;
     bool realTime_ = false;
+    std::string pcTimeSentence_;  // waits for the next PPS second
     int64_t clockStartMs_ = -1;  // monotonic time of the first real-time call
     double originTime_ = 0.0;     // stream time handed out at that call
 };

@@ -12,6 +12,8 @@
 
 #include "acq/qnkvrxtn_device.h"
 #include "acq/qnkvrxtn_error.h"
+#include "acq/qnkvrxtn_firmware.h"
+#include "acq/qnkvrxtn_open.h"
 #include "platform/registry.h"
 #include "platform/win_error.h"
 #include "sim/board_console.h"
@@ -47,8 +49,9 @@ inline int LineCount(const std::string& text) {
 }
 
 // Commands pass only while the controller runs; results come back through the result read.
+// (The sanity reset is a command without result bytes of its own.)
 inline void CheckCommandsAndResults(BoardUnderTest& board, int handle) {
-    const uint8_t status[1] = {0x02};
+    const uint8_t status[1] = {0x1A};
     int error = -1;
     EXPECT_EQ(QnKvrXtnCmdSend(handle, status, 1, &error), 0) << "a held controller takes no command";
     EXPECT_EQ(error, QNERR_WRITE_FAILED);
@@ -56,6 +59,7 @@ inline void CheckCommandsAndResults(BoardUnderTest& board, int handle) {
 
     EXPECT_EQ(QnKvrXtnCpuHold(handle, 1), 1);
     EXPECT_TRUE(board.CpuHeld());
+    ASSERT_EQ(QnKvrXtnDownload(handle, QnKvrXtnFirmware), 1) << QnKvrXtnLastMsg;
     EXPECT_EQ(QnKvrXtnCpuHold(handle, 0), 1);
     EXPECT_FALSE(board.CpuHeld());
 
@@ -88,8 +92,8 @@ inline void CheckTransportFailures(BoardUnderTest& board, int handle) {
     EXPECT_EQ(QnKvrXtnLastOsError, PLATFORM_ERROR_GEN_FAILURE);
 
     board.ReportNextCount(0);
-    const uint8_t command[3] = {0x08, 0x15, 0x00};
-    EXPECT_EQ(QnKvrXtnCmdSend(handle, command, 3, &error), 0) << "not every byte taken";
+    const uint8_t command[2] = {0x08, 0x15};
+    EXPECT_EQ(QnKvrXtnCmdSend(handle, command, 2, &error), 0) << "not every byte taken";
     EXPECT_EQ(error, QNERR_WRITE_FAILED);
 }
 
@@ -135,7 +139,8 @@ inline void CheckPortResetAndCycle(BoardUnderTest& board, int handle) {
     EXPECT_EQ(QnKvrXtnLastOsError, 0);
     EXPECT_EQ(QnKvrXtnPortCycle(handle), 1);
     EXPECT_TRUE(board.CpuHeld()) << "a power cycle holds the controller";
-    EXPECT_EQ(QnKvrXtnCpuHold(handle, 0), 1) << "the same handle works after the power cycle";
+    EXPECT_EQ(QnKvrXtnDownload(handle, QnKvrXtnFirmware), 1) << "the same handle works after the power cycle";
+    EXPECT_EQ(QnKvrXtnCpuHold(handle, 0), 1);
     EXPECT_FALSE(board.CpuHeld());
 }
 
