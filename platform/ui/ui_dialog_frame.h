@@ -34,7 +34,8 @@ public:
 
     // Creates the window, hidden, sized so that the panel has the template's
     // client size. status may be null (no status bar). Returns false when the
-    // window, the menu or the controls could not be made.
+    // window, the menu or the controls could not be made; a window that was
+    // made is then the caller's to Destroy().
     bool Create(const UiDialogResources& resources, const UiStatusBarLayout* status);
 
     wxPanel* Panel() const { return panel_; }
