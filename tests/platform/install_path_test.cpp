@@ -14,7 +14,6 @@ protected:
     void SetUp() override {
         const char* home = getenv("KVRXTN_HOME");
         savedHome_ = home != nullptr ? home : "";
-        std::filesystem::remove_all("tree");
     }
     void TearDown() override { setenv("KVRXTN_HOME", savedHome_.c_str(), 1); }
 

@@ -79,7 +79,6 @@ TEST(ProgramArgv, WindowsNamesMapToTheUsersPrograms) {
 }
 
 TEST(ProcessStart, ArgumentsReachTheProgramUnchangedWithoutAShell) {
-    std::filesystem::remove_all("made");
     std::filesystem::create_directory("made");
     // touch makes one file per argument: the names show what the program received.
     const char* const names[] = {"made/with blanks.txt", "made/\"quoted\" 'single'", "made/$HOME;*|`x`", nullptr};

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/ui/ui_profile.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
-// The scratch folder outlives a run: each test starts without the files it makes.
 class Profile : public testing::Test {
 protected:
-    void SetUp() override {
-        for (const char* path : {"profile", "hand.INI", "blocker"}) std::filesystem::remove_all(path);
-    }
     void TearDown() override { UiProfileClose(); }
 };
 
