@@ -14,6 +14,7 @@ constexpr uint32_t kEepromSize = 64;
 constexpr int kGpsChunk = 62;
 constexpr int kUserChunk = 83;
 constexpr int kPcTimeGpsModel = 3;
+constexpr size_t kBlocksKept = 4096;
 
 // Splits a block of chunks (command, n, n bytes; 1 <= n <= maxChunk) into their data; false when malformed.
 bool SplitChunks(const uint8_t* bytes, uint32_t count, uint8_t command, int maxChunk, std::vector<uint8_t>* data) {
@@ -75,6 +76,8 @@ size_t BoardCommands::NextPackets(uint8_t* out, size_t count) {
 }
 
 int BoardCommands::Handle(BoardModel& board, const uint8_t* bytes, uint32_t count, std::vector<uint8_t>& reply) {
+    blocks_.emplace_back(bytes, bytes + count);
+    if (blocks_.size() > kBlocksKept) blocks_.pop_front();
     if (Refused(bytes[0]) || !Run(board, bytes, count, reply)) return PLATFORM_ERROR_GEN_FAILURE;
     if (faults_.shortReply >= 0 && !reply.empty()) {
         reply.resize(std::min<size_t>(reply.size(), static_cast<size_t>(faults_.shortReply)));

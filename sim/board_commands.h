@@ -25,6 +25,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -79,6 +80,9 @@ public:
     const std::vector<uint8_t>& GpsPortBytes() const { return gpsPort_; }
     const std::vector<uint8_t>& UserBytes() const { return userBytes_; }
     const std::vector<std::string>& PcTimeSentences() const { return pcTimeSentences_; }
+    // The latest command blocks received (taken or refused), oldest first.
+    const std::deque<std::vector<uint8_t>>& Blocks() const { return blocks_; }
+    void ClearBlocks() { blocks_.clear(); }
 
 private:
     bool Run(BoardModel& board, const uint8_t* bytes, uint32_t count, std::vector<uint8_t>& reply);
@@ -105,4 +109,5 @@ private:
     std::vector<uint8_t> gpsPort_;
     std::vector<uint8_t> userBytes_;
     std::vector<std::string> pcTimeSentences_;
+    std::deque<std::vector<uint8_t>> blocks_;
 };

@@ -4,12 +4,14 @@ namespace {
 
 int64_t nowMs = 0;
 int64_t sleptMs = 0;
+std::vector<int> sleeps;
 
 PlatformUtcTime FakeNow() { return {nowMs / 1000, static_cast<int>(nowMs % 1000)}; }
 
 void FakeSleep(int milliseconds) {
     nowMs += milliseconds;
     sleptMs += milliseconds;
+    sleeps.push_back(milliseconds);
 }
 
 int FakeSetUtc(PlatformUtcTime time) {
@@ -24,6 +26,7 @@ const PlatformClockSource fakeSource{FakeNow, nullptr, FakeSleep, FakeSetUtc};
 FakeClock::FakeClock(int64_t seconds, int milliseconds) {
     Set(seconds, milliseconds);
     sleptMs = 0;
+    sleeps.clear();
     PlatformSetClockSource(&fakeSource);
 }
 
@@ -32,3 +35,5 @@ FakeClock::~FakeClock() { PlatformSetClockSource(nullptr); }
 void FakeClock::Set(int64_t seconds, int milliseconds) { nowMs = seconds * 1000 + milliseconds; }
 
 int64_t FakeClock::TotalSleptMs() const { return sleptMs; }
+
+const std::vector<int>& FakeClock::Sleeps() const { return sleeps; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/clock.h"
 
@@ -17,4 +18,6 @@ public:
 
     void Set(int64_t seconds, int milliseconds = 0);
     int64_t TotalSleptMs() const;
+    // Every sleep since the clock was made, in order, in milliseconds.
+    const std::vector<int>& Sleeps() const;
 };
