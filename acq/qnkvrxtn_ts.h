@@ -58,6 +58,9 @@ extern double SamplePeriod;
 int QnKvrXtnAcqRunInit();
 // Frees the run arrays and clears the conversion outputs; 1.
 int QnKvrXtnAcqRunFree();
+// PPS seconds of the run that gave no interpolation point (their samples are
+// timed across the gap).
+int64_t QnKvrXtnTsLostSeconds();
 
 int TsInit(QnKvrXtnTs* ts);
 int QnKvrXtnStatusEntryInit(QnKvrXtnStatusEntry* entry);

@@ -1,0 +1,103 @@
+// Giving the stamped samples their times and writing them as columns.
+#include <cstdio>
+
+#include "acq/qndat_nmea.h"
+#include "acq/qnkvrxtn_error.h"
+#include "acq/qnkvrxtn_ts_run.h"
+
+namespace {
+
+int Fail(int* error, int code, const char* text) {
+    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "%s", text);
+    QnSetError(error, code);
+    return 0;
+}
+
+// The two points and the StatusArray entries of their seconds into the conversion's outputs.
+void ReportInterval() {
+    if (TsRun.Points < 2) return;
+    QnConvertOutputs& out = TsRun.Out;
+    if (out.Ts != nullptr) {
+        out.Ts[0] = TsRun.TsLeft;
+        out.Ts[1] = TsRun.TsRight;
+        out.TsCount = 2;
+    }
+    const QnStatusArray& a = TsRun.Status;
+    if (out.Status == nullptr || a.Count < 2) return;
+    out.Status[0] = a.Entries[a.Read];
+    out.Status[0].Sample = TsRun.TsLeft.Sample;
+    out.Status[1] = a.Entries[QnTsNext(a.Read, QN_STATUS_ARRAY_SIZE)];
+    out.Status[1].Sample = TsRun.TsRight.Sample;
+    out.StatusCount = 2;
+}
+
+// The UTC time of a sample, QN_TIME_UNSET when the run cannot give one.
+double SampleTime(int64_t sample) {
+    double time = QN_TIME_UNSET;
+    if (GpsModel == QN_GPS_TCXO)
+        TsFromStart(TsRun.StartTime, SamplePeriod, sample, &time);
+    else if (TsRun.Points == 2 && TsRun.IntervalTimed)
+        ComputeTime(&TsRun.TsLeft, &TsRun.TsRight, sample, &time);
+    return time;
+}
+
+void WriteColumn(const QnDatUsbAnalog& record) {
+    QnConvertOutputs& out = TsRun.Out;
+    QnKvrXtnColumn& column = out.Columns[out.ColumnCount++];
+    column.Sample = TsRun.NextColumnSample;
+    for (int k = 0; k < QN_COLUMN_CHANNELS; ++k) column.Chan[k] = record.Chan[k];
+    column.Digital = static_cast<uint8_t>(record.Digital);
+    column.Sanity = static_cast<uint8_t>(record.Sanity);
+    column.Toggle = static_cast<uint8_t>(record.Toggle);
+    column.GGA = static_cast<uint8_t>(record.GGA);
+    column.OnBoardCount = record.OnBoardCount;
+    column.Time = SampleTime(TsRun.NextColumnSample);
+    ++TsRun.NextColumnSample;
+}
+
+// The oldest packet waiting for columns to its two columns.
+void WritePacketColumns(const QnSampleSlot& slot) {
+    QnSamplePacketArray& a = TsRun.SamplePackets;
+    TsRun.NextColumnSample = slot.FirstSample;
+    for (int half = 0; half < 2; ++half) {
+        QnDatUsbAnalog record;
+        QnTsReadHalf(slot.Packet.Byte + half * QN_PACKET_HALF_SIZE, &record);  // both halves checked when stamped
+        WriteColumn(record);
+    }
+    a.ColumnRead = QnTsNext(a.ColumnRead, a.Capacity);
+    --a.Waiting;
+    --a.Held;
+}
+
+// Last sample (exclusive) that the bounded pass gives columns: TsRight's, rounded up to even.
+int64_t IntervalEnd() {
+    int64_t right = TsRun.TsRight.Sample;
+    return right + (right & 1);
+}
+
+}  // namespace
+
+bool QnTsColumnsOwed() {
+    const QnSamplePacketArray& a = TsRun.SamplePackets;
+    return TsRun.Points == 2 && a.Waiting > 0 && a.Slots[a.ColumnRead].FirstSample < IntervalEnd();
+}
+
+int TsProcessSamples(int bounded, int* error) {
+    if (!QnTsRunReady())
+        return Fail(error, QNERR_BAD_INPUT_PROCESSING_PACKETS, "TsProcessSamples no acquisition run is set up\n");
+    int64_t limit = IntervalEnd();
+    if (bounded && TsRun.NextColumnSample > TsRun.TsRight.Sample)
+        return Fail(error, QNERR_OUT_OF_RANGE_PROCESSING_PACKETS, "Exceeded timestamp range\n");
+    ReportInterval();
+    QnConvertOutputs& out = TsRun.Out;
+    const QnSamplePacketArray& a = TsRun.SamplePackets;
+    while (a.Waiting > 0) {
+        const QnSampleSlot& slot = a.Slots[a.ColumnRead];
+        if (bounded && slot.FirstSample >= limit) break;
+        if (out.Columns == nullptr || out.ColumnCount + 1 >= out.ColumnCapacity)
+            return Fail(error, QNERR_ARRAY_FULL_PROCESSING_PACKETS, "SampleData array is full\n");
+        WritePacketColumns(slot);
+    }
+    QnSetError(error, QNERR_NONE);
+    return 1;
+}
