@@ -53,6 +53,8 @@ public:
     explicit BoardCommands(const BoardCommandsConfig& config);
 
     int Handle(BoardModel& board, const uint8_t* bytes, uint32_t count, std::vector<uint8_t>& reply) override;
+    // The board reset works even without firmware: the controller works the reset line itself.
+    bool ServedWhileHeld(uint8_t command) override { return command == 0x04; }
     bool FirmwareStarts(const uint8_t* memory) override;
     void PoweredUp() override;
     // Packets queued by hand first, then the stream's while it runs.

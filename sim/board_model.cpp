@@ -111,8 +111,8 @@ int BoardModel::Dispatch(uint32_t code, const uint8_t* in, uint32_t inSize, uint
 }
 
 int BoardModel::Command(const uint8_t* in, uint32_t inSize, uint32_t* returned) {
-    if (cpuHeld_) return PLATFORM_ERROR_GEN_FAILURE;
     if (inSize == 0) return PLATFORM_ERROR_INVALID_PARAMETER;
+    if (cpuHeld_ && (handler_ == nullptr || !handler_->ServedWhileHeld(in[0]))) return PLATFORM_ERROR_GEN_FAILURE;
     std::vector<uint8_t> reply;
     const int error = handler_ != nullptr ? handler_->Handle(*this, in, inSize, reply) : PLATFORM_ERROR_SUCCESS;
     if (error != PLATFORM_ERROR_SUCCESS) return error;
@@ -137,8 +137,9 @@ int BoardModel::VendorRequest(const uint8_t* in, uint32_t inSize, const uint8_t*
     if (setup.request[0] != kVendorFirmwareLoad) return PLATFORM_ERROR_GEN_FAILURE;  // the controller stalls
     if (setup.length > outSize || setup.index != 0 || setup.value + setup.length > kControllerMemorySize)
         return PLATFORM_ERROR_INVALID_PARAMETER;
-    const int error = WriteMemory(setup.value, out, setup.length);
-    if (error == PLATFORM_ERROR_SUCCESS) *returned = setup.length;
+    const uint32_t taken = faults_.maxTake > 0 ? std::min(setup.length, faults_.maxTake) : setup.length;
+    const int error = WriteMemory(setup.value, out, taken);
+    if (error == PLATFORM_ERROR_SUCCESS) *returned = taken;
     return error;
 }
 

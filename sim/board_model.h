@@ -5,7 +5,8 @@
 // index 0). The byte at 0xE600 holds the processor (1) or lets it run (0). The
 // board powers up with cleared memory and the processor held.
 // Commands (I/O control 0xA2D36019) and result reads (0xA2D3A016) and packet reads
-// work only while the processor runs; otherwise they fail with 31. A command block
+// work only while the processor runs (save commands the handler serves while held);
+// otherwise they fail with 31. A command block
 // goes to the CommandHandler, which appends its result bytes to a queue that result
 // reads drain. Without a handler every command block is taken whole and queues no
 // result bytes (a result read then returns 0 bytes).
@@ -39,6 +40,8 @@ public:
     // Returns 0 when the board took every byte (result bytes appended to reply),
     // else a Windows error.
     virtual int Handle(BoardModel& board, const uint8_t* bytes, uint32_t count, std::vector<uint8_t>& reply) = 0;
+    // Whether the command is served even while the processor is held (by the controller itself).
+    virtual bool ServedWhileHeld(uint8_t /*command*/) { return false; }
     // The processor is let run with this controller memory: false when the firmware does not start.
     virtual bool FirmwareStarts(const uint8_t* /*memory*/) { return true; }
     // The board lost its power (port power cycle or board reset).
@@ -57,6 +60,7 @@ struct BoardFaults {
     int64_t nextReturnedCount = -1;  // the next I/O control reports this byte count whatever it took
     bool vanished = false;           // unplugged: opens fail with 2, requests with 1167
     DownloadFault downloadFault = DownloadFault::None;  // vendor writes other than to 0xE600 fail
+    uint32_t maxTake = 0;            // a vendor write takes at most this many bytes (0: all)
     bool staysGone = false;          // after a board reset the device never comes back
 };
 
