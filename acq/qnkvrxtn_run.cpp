@@ -1,8 +1,7 @@
 // Start, stop and close of acquisition, and the board reset.
 //
-// Start owns the acquisition-run arrays from its set-up on: every failure after
-// it frees them again, and arrays still held from a run that was never stopped
-// are freed before the set-up.
+// Start owns the acquisition-run arrays from their set-up on (which frees those
+// of a run that was never stopped): every failure after it frees them again.
 #include <cstdio>
 
 #include "acq/qndat_nmea.h"
@@ -39,7 +38,6 @@ int QnKvrXtnStart(int handle, int* error) {
     ExpectedDataSanity = 0;
     ExpectedStatusSanity = 0;
     SerialPpsBase = 0;
-    QnKvrXtnAcqRunFree();
     if (!QnKvrXtnAcqRunInit()) return StartFailure(QNERR_NO_SPACE_AVAILABLE, error);
     QnDatUsbSerialBufferInit();
     if (!QnKvrXtnPowerOk(handle)) return StartFailure(QNERR_POWER_IS_TOO_LOW_FOR_START, error);
