@@ -1,6 +1,7 @@
 // Starts the real simulator program, runs the device checks through its socket,
 // and stops it: no process, registry value or socket may be left behind.
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -15,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "acq/qndat_nmea.h"
+#include "acq/qndat_packet.h"
+#include "acq/qndat_serial.h"
+#include "acq/qnkvrxtn_open.h"
 #include "platform/board_device.h"
 #include "platform/clock.h"
 #include "tests/acq/device_checks.h"
@@ -193,6 +198,131 @@ TEST_F(KvrsimTest, OtherDriverNameQuitCommandAndVanishedProgram) {
     EXPECT_EQ(QnKvrXtnPortReset(handle), 0) << "the program is gone";
     EXPECT_EQ(QnKvrXtnLastOsError, PLATFORM_ERROR_DEVICE_NOT_CONNECTED);
     EXPECT_EQ(QnKvrXtnCloseHandle(handle), 1);
+}
+
+// Descriptors open in this process.
+int OpenDescriptors() {
+    DIR* folder = opendir("/proc/self/fd");
+    if (folder == nullptr) return -1;
+    int count = 0;
+    while (readdir(folder) != nullptr) ++count;
+    closedir(folder);
+    return count;
+}
+
+// What a voltmeter-shaped read loop saw: samples, PPS marks and the seconds of sentences.
+struct Acquired {
+    int64_t samples = 0;
+    int ppsMarks = 0;
+    std::vector<std::string> sentences;
+    int errors = 0;
+};
+
+// Reads for durationMs of real time, about four times a second, processing as the voltmeter does.
+Acquired ReadFor(int handle, int64_t durationMs, int64_t* elapsedMs) {
+    constexpr unsigned kPackets = 346;
+    std::vector<QnDatUsbPacket> buffer(kPackets);
+    std::vector<QnDatUsbAnalog> analog(2 * kPackets);
+    QnDatUsbSerial serial[4];
+    QnDatUsbEquip equip[4];
+    unsigned kept = 0;
+    int state = -1;
+    int lastToggle = -1;
+    Acquired seen;
+    const int64_t start = PlatformMonotonicMs();
+    while (PlatformMonotonicMs() - start < durationMs) {
+        PlatformSleepMs(250);
+        unsigned got = 0;
+        int error = 0;
+        QnKvrXtnGetDataAsPackets(handle, buffer.data() + kept, kPackets - kept, &got, &error);
+        seen.errors += error != 0;
+        unsigned filled = 0, processed = 0;
+        int nSerial = 0;
+        const int records =
+            QnDatUsbPacketProcess(buffer.data(), kept + got, 1, &state, analog.data(), 2 * kPackets, &filled, serial,
+                                  4, &nSerial, equip, 4, nullptr, &processed, nullptr, nullptr, &error);
+        seen.errors += error != 0;
+        kept = QnDatUsbPacketKeep(buffer.data(), kept + got, processed, nullptr);
+        for (int i = 0; i < records; ++i) {
+            if (lastToggle >= 0 && analog[i].Toggle != lastToggle) ++seen.ppsMarks;
+            lastToggle = analog[i].Toggle;
+        }
+        seen.samples += records;
+        for (int i = 0; i < nSerial; ++i)
+            for (int k = 0; k < serial[i].NmeaCount; ++k) seen.sentences.push_back(serial[i].Nmea[k]);
+    }
+    *elapsedMs = PlatformMonotonicMs() - start;
+    return seen;
+}
+
+TEST_F(KvrsimTest, OpenStartReadStopCloseInRealTime) {
+    Simulator simulator({"--seed", "5"});
+    ASSERT_EQ(simulator.ReadLine().rfind("kvrsim: serving ", 0), 0u);
+    const int descriptors = OpenDescriptors();
+    double actual = 0;
+    int error = -1;
+    const int handle = QnKvrXtnOpen("QnKvrXtn0", 20, QN_GPS_PCTIME, 0, 651.0, &actual, &error);
+    ASSERT_NE(handle, QN_INVALID_HANDLE) << "open error " << error;
+    EXPECT_EQ(error, 0);
+    ASSERT_EQ(QnKvrXtnStart(handle, &error), 1) << error;
+
+    int64_t elapsedMs = 0;
+    const Acquired seen = ReadFor(handle, 3000, &elapsedMs);
+    const double seconds = static_cast<double>(elapsedMs) / 1000.0;
+    EXPECT_EQ(seen.errors, 0) << "no read or sequence error";
+    EXPECT_NEAR(static_cast<double>(seen.samples), seconds * actual, seconds * actual * 0.1 + 8)
+        << "about 651 samples per second over " << seconds << " s";
+    EXPECT_NEAR(seen.ppsMarks, seconds, 1.5) << "one PPS mark a second";
+    EXPECT_GE(seen.sentences.size(), static_cast<size_t>(seconds) - 2) << "a sentence a second";
+    for (const std::string& sentence : seen.sentences) EXPECT_EQ(sentence.rfind("$GPZDA,", 0), 0u) << sentence;
+
+    EXPECT_EQ(QnKvrXtnStop(handle, &error), 1) << error;
+    EXPECT_EQ(simulator.Command("board").rfind("running=0 starts=1 stops=1 rate-code=92 gps-model=3 ", 0), 0u);
+    EXPECT_EQ(QnKvrXtnClose(handle), 1);
+    EXPECT_EQ(OpenDescriptors(), descriptors) << "no descriptor left open";
+
+    const pid_t pid = simulator.Pid();
+    EXPECT_EQ(simulator.Stop(SIGTERM), 0);
+    EXPECT_NE(kill(pid, 0), 0) << "the process is gone";
+    EXPECT_FALSE(Registered("QnKvrXtn0")) << "the registry value is removed";
+}
+
+TEST_F(KvrsimTest, KnobOptionsAndConsoleCommands) {
+    Simulator simulator({"--fast", "--download-fails", "until-port-cycle", "--refuse", "16", "--cycle-window-ms", "0"});
+    ASSERT_EQ(simulator.ReadLine().rfind("kvrsim: serving ", 0), 0u);
+    double actual = 0;
+    int error = -1;
+    const int handle = QnKvrXtnOpen("QnKvrXtn0", 20, QN_GPS_VELDOR, 0, 651.0, &actual, &error);
+    ASSERT_NE(handle, QN_INVALID_HANDLE);
+    EXPECT_EQ(error, QNERR_OPEN_SUCCEEDED_ONLY_AFTER_USB_PORT_POWER_CYCLE);
+    ASSERT_EQ(QnKvrXtnStart(handle, &error), 1);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(QnKvrXtnStop(handle, &error), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(error, QNERR_STOP_COMMAND_NOT_SENT);
+    EXPECT_EQ(simulator.Command("accept 16"), "ok");
+    EXPECT_EQ(QnKvrXtnStop(handle, &error), 1);
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"status 1 00", "ok"},
+        {"status 8 00", "error: bad arguments to status (try help)"},
+        {"temperature 1980", "ok"},
+        {"download-fails sometimes", "error: bad arguments to download-fails (try help)"},
+        {"busy-polls forever", "ok"},
+        {"refuse 1G", "error: bad arguments to refuse (try help)"},
+        {"board now", "error: unexpected text after board"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(simulator.Command(c.line), c.answer) << c.line;
+    EXPECT_EQ(QnKvrXtnStart(handle, &error), 0) << "power set to 0 on the console";
+    EXPECT_EQ(error, QNERR_POWER_IS_TOO_LOW_FOR_START);
+    EXPECT_EQ(QnKvrXtnClose(handle), 1);
+    EXPECT_EQ(simulator.Stop(SIGTERM), 0);
+
+    Simulator refused({"--download-fails", "sometimes"});
+    EXPECT_EQ(refused.Stop(0), 2) << "a bad knob option ends the program";
 }
 
 TEST(Kvrsim, HelpDescribesTheProgram) {
