@@ -48,7 +48,9 @@ void QnKvrXtnGpsConfigBytes(int userConfig, int gpsModel, uint8_t out[QN_GPS_CON
     memcpy(out + 3, letters, 3);
 }
 
-int QnKvrXtnChunkedSize(int length, int maxChunk) { return length + 2 * ((length + maxChunk - 1) / maxChunk); }
+long long QnKvrXtnChunkedSize(int length, int maxChunk) {
+    return length + 2LL * ((length + maxChunk - 1LL) / maxChunk);
+}
 
 int QnKvrXtnChunkBytes(uint8_t command, int maxChunk, const uint8_t* data, int length, uint8_t* out) {
     int written = 0;

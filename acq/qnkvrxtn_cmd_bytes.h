@@ -73,7 +73,7 @@ void QnKvrXtnRegUnslice(const uint8_t sliced[QN_SLICED_REG_BYTES], uint8_t value
 void QnKvrXtnGpsConfigBytes(int userConfig, int gpsModel, uint8_t out[QN_GPS_CONFIG_BYTES]);
 
 // Bytes of length data bytes cut into chunks of at most maxChunk, each with its two header bytes.
-int QnKvrXtnChunkedSize(int length, int maxChunk);
+long long QnKvrXtnChunkedSize(int length, int maxChunk);
 // Writes the chunks (command byte, chunk length, chunk data) to out; returns their size.
 int QnKvrXtnChunkBytes(uint8_t command, int maxChunk, const uint8_t* data, int length, uint8_t* out);
 

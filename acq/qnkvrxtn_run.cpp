@@ -47,7 +47,7 @@ int QnKvrXtnStart(int handle, int* error) {
 }
 
 int QnKvrXtnStop(int handle, int* error) {
-    if (!SendRunCommand(handle, QN_CMD_STOP, "Stop ")) {
+    if (!SendRunCommand(handle, QN_CMD_STOP, "Stop ")) {  // the line reads "Stop  requested"
         QnSetError(error, QNERR_STOP_COMMAND_NOT_SENT);
         return 0;
     }

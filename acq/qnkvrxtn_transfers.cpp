@@ -26,7 +26,7 @@ int ChunkedWrite(int handle, uint8_t command, int maxChunk, const uint8_t* data,
         QnSetError(error, QNERR_INVALID_PARAMETER_PASSED);
         return 0;
     }
-    const long long size = static_cast<long long>(length) + 2LL * ((length + maxChunk - 1LL) / maxChunk);
+    const long long size = QnKvrXtnChunkedSize(length, maxChunk);
     uint8_t* block = size <= INT_MAX ? static_cast<uint8_t*>(malloc(static_cast<size_t>(size))) : nullptr;
     if (block == nullptr) {
         QnSetError(error, QNERR_NO_SPACE_AVAILABLE);
