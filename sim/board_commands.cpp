@@ -53,6 +53,12 @@ void BoardCommands::SetEeprom(const std::vector<uint8_t>& bytes) {
     std::copy_n(bytes.begin(), std::min<size_t>(bytes.size(), kEepromSize), eeprom_.begin());
 }
 
+void BoardCommands::SetInputs(const int32_t* inputs) {
+    fixedInputs_ = inputs != nullptr;
+    if (inputs != nullptr) std::copy_n(inputs, kSimChips, inputs_);
+    if (stream_ != nullptr) stream_->SetInputs(inputs);
+}
+
 int BoardCommands::StreamGpsModel() const {
     return gpsConfig_.size() == 5 && gpsConfig_[1] == 0 ? kPcTimeGpsModel : config_.receiverModel;
 }
@@ -178,6 +184,8 @@ void BoardCommands::Start() {
     stream.startSecond = now.seconds;
     stream.startPhase = now.milliseconds / 1000.0;
     stream.recordSamples = config_.recordSamples;
+    stream.fixedInputs = fixedInputs_;
+    std::copy_n(inputs_, kSimChips, stream.inputs);
     stream_ = std::make_unique<PacketStream>(stream);
     stream_->SetRealTime(config_.realTime);
     stream_->NextPackets(nullptr, 0);  // starts the stream's clock now

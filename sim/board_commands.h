@@ -65,6 +65,8 @@ public:
     void SetTemperature(int word);
     void SetEeprom(const std::vector<uint8_t>& bytes);
     void SetWord(uint16_t word) { word_ = word; }
+    // Chip values of every sample from now on, in this run and later ones (8 values), or random ones (null).
+    void SetInputs(const int32_t* inputs);
     static uint8_t MemoryByte(uint32_t position);
 
     BoardCommandFaults& Faults() { return faults_; }
@@ -101,6 +103,8 @@ private:
     uint8_t status_[8];
     std::vector<uint8_t> eeprom_;
     uint16_t word_ = 0x5A2C;
+    bool fixedInputs_ = false;
+    int32_t inputs_[kSimChips] = {};
     uint32_t memoryPosition_ = 0;
     bool running_ = false;
     int starts_ = 0;

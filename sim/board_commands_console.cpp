@@ -20,6 +20,7 @@ const char kHelp[] =
     "  accept HEX            take command byte HEX again\n"
     "  busy-polls N|forever  busy polls each calibration lasts\n"
     "  short-reply N         the next reply is cut to N bytes\n"
+    "  inputs V,V,..|random  chip values of every sample from now on (counts, chips 0-7, missing ones 0)\n"
     "  board                 print the firmware's state\n";
 
 using Words = std::vector<std::string>;
@@ -51,6 +52,19 @@ bool DownloadMode(const std::string& word, DownloadFault* mode) {
             return true;
         }
     return false;
+}
+
+// Up to eight comma-separated 24-bit counts ("-1000,2000"); chips not named get 0.
+bool Inputs(const std::string& word, int32_t* inputs) {
+    std::istringstream list(word);
+    int chip = 0;
+    for (std::string item; std::getline(list, item, ',');) {
+        char* end = nullptr;
+        const long value = strtol(item.c_str(), &end, 10);
+        if (item.empty() || *end != '\0' || value < -8388608 || value > 8388607 || chip == kSimChips) return false;
+        inputs[chip++] = static_cast<int32_t>(value);
+    }
+    return chip > 0 && word.back() != ',';
 }
 
 std::string State(Context& c) {
@@ -120,6 +134,17 @@ const Verb kVerbs[] = {
          long n = kSimBusyForever;
          if (w[1] != "forever" && !BoardConsoleCount(w[1], &n)) return false;
          c.commands.Chips().SetCalibrationPolls(static_cast<int>(n));
+         return true;
+     }},
+    {"inputs", 2, 2,
+     [](Context& c, const Words& w) {
+         int32_t inputs[kSimChips] = {};
+         if (w[1] == "random") {
+             c.commands.SetInputs(nullptr);
+             return true;
+         }
+         if (!Inputs(w[1], inputs)) return false;
+         c.commands.SetInputs(inputs);
          return true;
      }},
     {"short-reply", 2, 2,

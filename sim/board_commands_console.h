@@ -11,6 +11,7 @@
 //   accept HEX            take command byte HEX again
 //   busy-polls N|forever  busy polls each calibration lasts
 //   short-reply N         the next reply is cut to N bytes
+//   inputs V,V,..|random  chip values of every sample from now on (counts, chips 0-7, missing ones 0)
 //   board                 print the firmware's state
 //
 // Each command is answered by one line: "ok", a state line, or "error: ...".

@@ -58,6 +58,7 @@ void PrintHelp(FILE* out) {
             "  --busy-polls N        busy polls a calibration lasts, or \"forever\" (default 3)\n"
             "  --stays-gone          after a board reset the device never comes back\n"
             "  --reappear-ms N       a board reset keeps the device away N ms (default 1200)\n"
+            "  --inputs V,V,...      every sample carries these chip values (counts, chips 0-7)\n"
             "  --help                this text\n"
             "\n"
             "Environment: KVRXTN_REGISTRY (registry store file), KVRXTN_RUNTIME (socket folder).\n"
@@ -76,7 +77,7 @@ const KnobOption kKnobOptions[] = {
     {"--download-fails", "download-fails ", true}, {"--firmware-stalls", "firmware-stalls on", false},
     {"--power", "status 1 ", true},                {"--refuse", "refuse ", true},
     {"--busy-polls", "busy-polls ", true},         {"--stays-gone", "stays-gone on", false},
-    {"--reappear-ms", "reappear-ms ", true},
+    {"--reappear-ms", "reappear-ms ", true},       {"--inputs", "inputs ", true},
 };
 
 // Takes a knob option and its value; 1 taken, 0 not a knob, -1 value missing.

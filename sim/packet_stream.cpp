@@ -108,7 +108,13 @@ bool PacketStream::Chance(double p) {
     return static_cast<double>(rng_() >> 11) * 0x1.0p-53 < p;
 }
 
-int32_t PacketStream::ChipValue() {
+void PacketStream::SetInputs(const int32_t* inputs) {
+    config_.fixedInputs = inputs != nullptr;
+    if (inputs != nullptr) std::memcpy(config_.inputs, inputs, sizeof config_.inputs);
+}
+
+int32_t PacketStream::ChipValue(int chip) {
+    if (config_.fixedInputs) return config_.inputs[chip];
     uint64_t r = rng_();
     if ((r & 0xFF) == 0) return kExtremes[(r >> 8) & 3];
     uint32_t raw = static_cast<uint32_t>(r >> 40) & 0xFFFFFF;
@@ -149,7 +155,7 @@ SimSample PacketStream::MakeSample(int64_t number, double time) {
     sample.gga = gga_;
     sample.digital = static_cast<uint8_t>(rng_() & 0x0F);
     PassEdges(number, time, &sample);
-    for (int32_t& chip : sample.chip) chip = ChipValue();
+    for (int chip = 0; chip < kSimChips; ++chip) sample.chip[chip] = ChipValue(chip);
     ++truth_.samplesSent;
     if (config_.recordSamples) {
         TruthSample truth{number, static_cast<double>(config_.startSecond) + time, {}, false};

@@ -44,6 +44,8 @@ struct PacketStreamConfig {
     bool padSeconds = true;       // fill the last status packet of each second with zero bytes
     bool startMidSentence = true;  // the serial stream begins inside the previous second's sentences
     bool recordSamples = true;     // keep every sample in the ground truth
+    bool fixedInputs = false;      // every sample carries inputs (else random chip values)
+    int32_t inputs[8] = {};        // 24-bit chip values, chips 0 to 7
 };
 
 enum class SerialFault {
@@ -87,6 +89,8 @@ public:
     // The host's PC-time sentence (framed, with CR LF): with GPS models 3 and 5 (no
     // receiver) it is the sentence of the next PPS second in place of the board's own.
     void UsePcTimeSentence(const std::string& sentence);
+    // Samples generated from now on carry these chip values (8 values), or random ones (null).
+    void SetInputs(const int32_t* inputs);
     // Data packets generated from now on count their sanity from 0 again.
     void ResetDataSanity() { nextDataSanity_ = 0; }
 
@@ -128,7 +132,7 @@ private:
     void Push(const Timed& packet);
     double SampleTime(int64_t number) const;
     bool Chance(double p);
-    int32_t ChipValue();
+    int32_t ChipValue(int chip);
 
     PacketStreamConfig config_;
     std::mt19937_64 rng_;
