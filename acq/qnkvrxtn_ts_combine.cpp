@@ -13,6 +13,20 @@ namespace {
 // the interval is not trusted (a PPS count that aliased, a second labelled wrong).
 constexpr double kTimeMismatchSeconds = 0.5;
 
+// Order of a sample stamp and a status stamp, as TsPpsCompare gives it (positive: the sample
+// stamp is behind). The 4-bit counts alone alias once the two streams are five or more seconds
+// apart; so when the run has a timed point and the status stamp a time, the PPS second that the
+// sample stamp's sample number implies decides, and the counts only break a tie.
+int PairOrder(const QnKvrXtnTs& sample, const QnKvrXtnTs& status) {
+    const QnKvrXtnTs& ref = TsRun.Reference;
+    if (!(SamplePeriod > 0.0) || ref.TotalTime == QN_TIME_UNSET || status.GpsSeconds == QN_TIME_UNSET)
+        return TsPpsCompare(sample.PpsCount, status.PpsCount);
+    double edge = ref.TotalTime + static_cast<double>(sample.Sample - ref.Sample) * SamplePeriod - sample.ExtraSec;
+    long long apart = std::llround(edge - status.GpsSeconds);
+    if (apart != 0) return apart > 0 ? -1 : 1;
+    return TsPpsCompare(sample.PpsCount, status.PpsCount);
+}
+
 void RemoveOldest(QnTsRing* ring) {
     TsInit(&ring->Slot[ring->Read]);
     ring->Read = QnTsNext(ring->Read, QN_TS_RING_SIZE);
@@ -35,6 +49,7 @@ int Combined(int* error) {
     slot.ExtraSec = sample.ExtraSec;
     slot.ObcCount = sample.ObcCount;
     slot.TotalTime = status.GpsSeconds == QN_TIME_UNSET ? QN_TIME_UNSET : sample.ExtraSec + status.GpsSeconds;
+    if (slot.TotalTime != QN_TIME_UNSET) TsRun.Reference = slot;
     RemoveOldest(&TsRun.SampleTs);
     RemoveOldest(&TsRun.StatusTs);
     out.Write = QnTsNext(out.Write, QN_TS_RING_SIZE);
@@ -81,7 +96,7 @@ int TsCombine(int* error) {
     while (samples.Count > 0 && status.Count > 0) {
         int a = samples.Slot[samples.Read].PpsCount;
         int b = status.Slot[status.Read].PpsCount;
-        int order = TsPpsCompare(a, b);
+        int order = PairOrder(samples.Slot[samples.Read], status.Slot[status.Read]);
         if (order == 0) {
             if (Combined(error) == 0) return 0;
         } else if (order > 0) {

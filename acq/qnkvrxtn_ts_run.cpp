@@ -39,6 +39,7 @@ void ResetState() {
     TsRun.TicksPerSample = static_cast<int>(SamplePeriod * QN_ON_BOARD_CLOCK_HZ);
     TsRun.Sample.MarkPps = -1;
     TsRun.Second.PpsCount = -1;
+    TsRun.Reference.TotalTime = QN_TIME_UNSET;
 }
 
 void InitRing(QnTsRing* ring) {

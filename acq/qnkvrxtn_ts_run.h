@@ -97,6 +97,7 @@ struct QnTsRun {
     QnTsRing SampleTs;
     QnTsRing StatusTs;
     QnTsRing CombinedTs;
+    QnKvrXtnTs Reference;  // the newest combined stamp with a time (TotalTime unset: none yet)
     QnKvrXtnTs TsLeft;
     QnKvrXtnTs TsRight;
     int Points;

@@ -172,6 +172,12 @@ struct TruthCheck {
     std::vector<std::pair<int64_t, int64_t>> untimed = {};  // sample ranges whose times must be unset
 };
 
+// Tolerance of sample `number`'s time.
+inline double ToleranceAt(const TruthCheck& check, int64_t number) {
+    double beyond = static_cast<double>(std::max<int64_t>(0, number - check.lastPoint)) / check.rate;
+    return check.tolerance * (1.0 + beyond);
+}
+
 // Every recorded sample once, in order, with its values and its time (or unset where expected).
 inline void ExpectColumnsMatchTruth(const std::vector<QnKvrXtnColumn>& columns, const RecordedStream& stream,
                                     const TruthCheck& check) {
@@ -192,8 +198,7 @@ inline void ExpectColumnsMatchTruth(const std::vector<QnKvrXtnColumn>& columns, 
         }
         double off = std::fabs(c.Time - t.utc);
         worst = std::max(worst, off);
-        double beyond = static_cast<double>(std::max<int64_t>(0, t.number - check.lastPoint)) / check.rate;
-        ASSERT_LE(off, check.tolerance * (1.0 + beyond)) << "sample " << i << " time " << std::to_string(c.Time) << " truth "
+        ASSERT_LE(off, ToleranceAt(check, t.number)) << "sample " << i << " time " << std::to_string(c.Time) << " truth "
                                   << std::to_string(t.utc);
     }
     ::testing::Test::RecordProperty("worst_offset_us", std::to_string(worst * 1e6));

@@ -30,6 +30,8 @@ struct ModelCase {
     int firstPpsCount;
 };
 
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.legend; }
+
 class TenMinutesTest : public ::testing::TestWithParam<ModelCase> {};
 
 // Ten minutes, so the 4-bit GGA count and the 8-bit equipment PPS count both wrap; the
@@ -113,6 +115,8 @@ struct FaultCase {
     double serialDelay = 0.05;
 };
 
+void PrintTo(const FaultCase& c, std::ostream* os) { *os << c.legend; }
+
 class FaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(FaultTest, RecoversAndNeverStampsWrong) {
@@ -131,10 +135,11 @@ TEST_P(FaultTest, RecoversAndNeverStampsWrong) {
     ExpectColumnsMatchTruth(run.columns, stream, {kTolerance, run.LastPoint(), kRate651});
 }
 
-void CutSecond(RecordedStream* s, int second) {
+// The sentences of `count` seconds from `first` on never arrive.
+void CutSeconds(RecordedStream* s, int first, int count) {
     s->EditSerial([&](std::string* bytes) {
-        size_t from = s->SecondStart(*bytes, second);
-        bytes->erase(from, s->SecondStart(*bytes, second + 1) - from);
+        size_t from = s->SecondStart(*bytes, first);
+        bytes->erase(from, s->SecondStart(*bytes, first + count) - from);
     });
 }
 
@@ -142,7 +147,10 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FaultTest,
     ::testing::Values(
         FaultCase{"missing PPS mark", [](RecordedStream* s) { s->DropPpsMark(20); }, nullptr, 1, {}},
-        FaultCase{"missing second of sentences", [](RecordedStream* s) { CutSecond(s, 20); }, nullptr, 1, {}},
+        FaultCase{"missing second of sentences", [](RecordedStream* s) { CutSeconds(s, 20, 1); }, nullptr, 1, {}},
+        // The ten-second interval also outgrows the caller's 4096 columns: the rest follows next call.
+        FaultCase{"nine seconds without sentences (the 4-bit counts alias)",
+                  [](RecordedStream* s) { CutSeconds(s, 25, 9); }, nullptr, 9, {QNERR_ARRAY_FULL_PROCESSING_PACKETS}},
         FaultCase{"missing equipment record", nullptr,
                   [](PacketStream* p) { p->ScheduleSerialFault(20, SerialFault::MissingEquipment); }, 1,
                   {QNERR_TOO_MANY_NMEA_MESSAGES_OR_MISSING_FIRST_NMEA_STRING_GPRMC}},
@@ -152,13 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"status four seconds behind the samples", nullptr, nullptr, 0, {}, 4.0}),
     [](const auto& info) {
         std::string name = info.param.legend;
+        name.erase(std::find(name.begin(), name.end(), '('), name.end());
         std::replace(name.begin(), name.end(), ' ', '_');
+        while (name.back() == '_') name.pop_back();
         return name;
     });
 
 // A second whose sentences carry no valid date gives no time: the columns of the two
 // intervals it bounds are marked unset (never 1970), the rest stay exact.
-TEST(FaultTest, SecondWithoutValidDateLeavesItsIntervalsUnset) {
+TEST(InvalidDateTest, SecondWithoutValidDateLeavesItsIntervalsUnset) {
     RecordedStream stream(Config(QN_GPS_VELDOR, 78), 40);
     const int bad = 20;
     stream.EditSerial([&](std::string* bytes) {
