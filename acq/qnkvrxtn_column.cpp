@@ -16,34 +16,22 @@
 
 namespace {
 
-struct Failure {
-    int Code;
-    char Text[QN_MESSAGE_SIZE];
-};
-
-template <typename... Args>
-void Note(Failure* f, int code, const char* format, Args... args) {
-    if (f->Code != QNERR_NONE) return;
-    f->Code = code;
-    std::snprintf(f->Text, sizeof f->Text, format, args...);
-}
-
 // A step's failure with the code's text.
-void NoteStep(Failure* f, const char* step, int code) {
+void NoteStep(QnTsFailure* f, const char* step, int code) {
     int known = code >= 0 && code < QNERR_COUNT ? code : QNERR_NONE;
-    Note(f, code, "%s error %d = %s\n", step, code, QnKvrXtnErrorText[known]);
+    QnTsNote(f, code, "%s error %d = %s\n", step, code, QnKvrXtnErrorText[known]);
 }
 
 bool IsDataWithTwoSamples(const QnDatUsbPacket& p) {
     return (p.Byte[0] & 0xF0) == QN_PACKET_TYPE_DATA && (p.Byte[QN_PACKET_HALF_SIZE] & 0xF0) == QN_PACKET_TYPE_DATA;
 }
 
-void StoreData(const QnDatUsbPacket& p, Failure* f) {
+void StoreData(const QnDatUsbPacket& p, QnTsFailure* f) {
     QnSamplePacketArray& a = TsRun.SamplePackets;
     if (a.Held == a.Capacity) {
         a.Refused += 2;
-        Note(f, QNERR_ARRAY_FULL_CONVERTING_PAK_TO_COLUMN,
-             "P2C Error internal sample packet array is full (#packets = %d)\n", a.Capacity);
+        QnTsNote(f, QNERR_ARRAY_FULL_CONVERTING_PAK_TO_COLUMN,
+                 "P2C Error internal sample packet array is full (#packets = %d)\n", a.Capacity);
         return;
     }
     a.Slots[a.Write] = {p, a.Refused, 0};
@@ -52,11 +40,11 @@ void StoreData(const QnDatUsbPacket& p, Failure* f) {
     ++a.Held;
 }
 
-void StoreStatus(const QnDatUsbPacket& p, Failure* f) {
+void StoreStatus(const QnDatUsbPacket& p, QnTsFailure* f) {
     QnStatusPacketArray& a = TsRun.StatusPackets;
     if (a.Held == QN_STATUS_PACKETS) {
-        Note(f, QNERR_ARRAY_FULL_CONVERTING_PAK_TO_COLUMN,
-             "P2C Error internal status packet array is full (#packets = %d)\n", QN_STATUS_PACKETS);
+        QnTsNote(f, QNERR_ARRAY_FULL_CONVERTING_PAK_TO_COLUMN,
+                 "P2C Error internal status packet array is full (#packets = %d)\n", QN_STATUS_PACKETS);
         return;
     }
     a.Packets[a.Write] = p;
@@ -64,7 +52,7 @@ void StoreStatus(const QnDatUsbPacket& p, Failure* f) {
     ++a.Held;
 }
 
-void StoreBatch(const QnDatUsbPacket* packets, int count, Failure* f) {
+void StoreBatch(const QnDatUsbPacket* packets, int count, QnTsFailure* f) {
     for (int i = 0; i < count; ++i) {
         const QnDatUsbPacket& p = packets[i];
         QnKvrXtnPacketSanityCheck(&p, 0);  // leaves its finding in QnKvrXtnLastMsg only
@@ -75,16 +63,17 @@ void StoreBatch(const QnDatUsbPacket* packets, int count, Failure* f) {
             StoreData(p, f);
         } else if (type == QN_PACKET_TYPE_DATA) {
             TsRun.SamplePackets.Refused += 2;
-            Note(f, QNERR_BAD_SAMPLE_PACKET_WITHOUT_2_POINTS,
-                 "P2C Error data packet %d of the batch does not hold two samples\n", i);
+            QnTsNote(f, QNERR_BAD_SAMPLE_PACKET_WITHOUT_2_POINTS,
+                     "P2C Error data packet %d of the batch does not hold two samples\n", i);
         } else {
-            Note(f, QNERR_CANT_CONVERT_UNKNOWN_PACKET_TYPE, "P2C Error unknown input packet type found, fatal !!!\n");
+            QnTsNote(f, QNERR_CANT_CONVERT_UNKNOWN_PACKET_TYPE,
+                     "P2C Error unknown input packet type found, fatal !!!\n");
         }
     }
 }
 
 // Every stored packet not yet stamped, in order.
-void StampSamples(Failure* f) {
+void StampSamples(QnTsFailure* f) {
     QnSamplePacketArray& a = TsRun.SamplePackets;
     while (a.Waiting < a.Held) {
         QnSampleSlot& slot = a.Slots[a.StampRead];
@@ -98,7 +87,7 @@ void StampSamples(Failure* f) {
     }
 }
 
-void StampStatus(Failure* f) {
+void StampStatus(QnTsFailure* f) {
     QnStatusPacketArray& a = TsRun.StatusPackets;
     while (a.Held > 0) {
         const QnDatUsbPacket& p = a.Packets[a.Read];
@@ -111,21 +100,18 @@ void StampStatus(Failure* f) {
 
 // The columns of the current interval when some are still owed (the caller's array ran
 // full), else of the next interval once its points are there.
-void ProcessInterval(Failure* f) {
+void ProcessInterval(QnTsFailure* f) {
     if (!QnTsColumnsOwed() && (TimestampProcessValid(nullptr) == 0 || TsRun.Points < 2)) return;
     int code = QNERR_NONE;
-    if (TsProcessSamples(1, &code) == 0) Note(f, code, "P2C Error could not process packet\n");
+    if (TsProcessSamples(1, &code) == 0) QnTsNote(f, code, "P2C Error could not process packet\n");
 }
 
-int Finish(const Failure& f, int* columnCount, int* statusCount, int* tsCount, int* error) {
+int Finish(const QnTsFailure& f, int* columnCount, int* statusCount, int* tsCount, int* error) {
     *columnCount = TsRun.Out.ColumnCount;
     *statusCount = TsRun.Out.StatusCount;
     if (tsCount != nullptr) *tsCount = TsRun.Out.TsCount;
     TsRun.Out = {};
-    QnSetError(error, f.Code);
-    if (f.Code == QNERR_NONE) return 1;
-    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "%s", f.Text);
-    return 0;
+    return QnTsReport(f, error);
 }
 
 int BadInput(int* error, int code, const char* text) {
@@ -163,7 +149,7 @@ int QnKvrXtnConvertPak2Column(int final, const QnDatUsbPacket* packets, int coun
         return BadInput(error, QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN,
                         "Error QnKvrXtnConvertPak2Column without an acquisition run (QnKvrXtnAcqRunInit)\n");
     TsRun.Out = {columns, columnCapacity, 0, status, 0, ts, 0};
-    Failure failure = {QNERR_NONE, {}};
+    QnTsFailure failure = {QNERR_NONE, {}};
     StoreBatch(packets, count, &failure);
     StampSamples(&failure);
     StampStatus(&failure);
@@ -171,7 +157,7 @@ int QnKvrXtnConvertPak2Column(int final, const QnDatUsbPacket* packets, int coun
     if (TsCombine(&code) == 0) NoteStep(&failure, "HelperTsCombine", code);
     ProcessInterval(&failure);
     if (final != 0 && TsProcessSamples(0, &code) == 0)
-        Note(&failure, code, "P2C Error could not final process packet\n");
+        QnTsNote(&failure, code, "P2C Error could not final process packet\n");
     return Finish(failure, columnCount, statusCount, tsCount, error);
 }
 

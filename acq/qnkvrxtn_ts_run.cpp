@@ -1,5 +1,6 @@
 // Setting up and freeing an acquisition run, and the record initialisers.
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -95,6 +96,22 @@ int QnKvrXtnAcqRunFree() {
     TsRun.Status.Entries = nullptr;
     TsRun.Out = {};
     return 1;
+}
+
+void QnTsNote(QnTsFailure* f, int code, const char* format, ...) {
+    if (f->Code != QNERR_NONE) return;
+    f->Code = code;
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(f->Text, sizeof f->Text, format, args);
+    va_end(args);
+}
+
+int QnTsReport(const QnTsFailure& f, int* error) {
+    QnSetError(error, f.Code);
+    if (f.Code == QNERR_NONE) return 1;
+    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "%s", f.Text);
+    return 0;
 }
 
 int64_t QnKvrXtnTsLostSeconds() { return TsRun.LostSeconds; }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "acq/qnkvrxtn_column.h"
+#include "acq/qnkvrxtn_error.h"
 #include "acq/qnkvrxtn_ts.h"
 
 constexpr int QN_TS_RING_SIZE = 1000;
@@ -110,6 +111,16 @@ struct QnTsRun {
 };
 
 extern QnTsRun TsRun;
+
+// The first failure of a call that goes on after failing; reported when the call ends.
+struct QnTsFailure {
+    int Code;
+    char Text[QN_MESSAGE_SIZE];
+};
+// Notes a failure unless one is noted already.
+__attribute__((format(printf, 3, 4))) void QnTsNote(QnTsFailure* f, int code, const char* format, ...);
+// The noted failure's text into QnKvrXtnLastMsg and its code into error; 1 when none was noted.
+int QnTsReport(const QnTsFailure& f, int* error);
 
 // 1 when QnKvrXtnAcqRunInit set up every array.
 bool QnTsRunReady();

@@ -15,44 +15,31 @@
 
 namespace {
 
-// The first failure of a call; its text goes to QnKvrXtnLastMsg when the call ends.
-struct Failure {
-    int Code;
-    char Text[QN_MESSAGE_SIZE];
-};
-
-template <typename... Args>
-void Note(Failure* f, int code, const char* format, Args... args) {
-    if (f->Code != QNERR_NONE) return;
-    f->Code = code;
-    std::snprintf(f->Text, sizeof f->Text, format, args...);
-}
-
-void AddSentence(const char* text, Failure* f) {
+void AddSentence(const char* text, QnTsFailure* f) {
     QnStatusSecond& second = TsRun.Second;
     if (second.PpsCount == -1) return;  // before the first second: belongs to none
     if (second.NmeaCount >= QN_NMEA_PER_SECOND) {
-        Note(f, QNERR_TOO_MANY_NMEA_MESSAGES_OR_MISSING_FIRST_NMEA_STRING_GPRMC,
-             "QNDAT QnDatUsbSerialParseBuffer too many NMEA messages per second, expecting 2, got at least %d",
-             QN_NMEA_PER_SECOND);
+        QnTsNote(f, QNERR_TOO_MANY_NMEA_MESSAGES_OR_MISSING_FIRST_NMEA_STRING_GPRMC,
+                 "QNDAT QnDatUsbSerialParseBuffer too many NMEA messages per second, expecting 2, got at least %d",
+                 QN_NMEA_PER_SECOND);
         return;
     }
     std::memcpy(second.Nmea[second.NmeaCount++], text, QN_NMEA_TEXT_SIZE);
 }
 
 // Room for one more second in the status ring and the StatusArray.
-bool RoomForSecond(int pps, Failure* f) {
+bool RoomForSecond(int pps, QnTsFailure* f) {
     const QnTsRing& ring = TsRun.StatusTs;
     if (ring.Count == QN_TS_RING_SIZE) {
         const QnKvrXtnTs& slot = ring.Slot[ring.Write];
-        Note(f, QNERR_TS_ARRAY_FULL_FROM_STATUS_PKT,
-             "*** ERROR: Status TS array is full. old PpsCount %d, new PpsCount %d. Valid 0x%02X TS[%d]\n",
-             slot.PpsCount, pps, static_cast<unsigned>(slot.Valid), ring.Write);
+        QnTsNote(f, QNERR_TS_ARRAY_FULL_FROM_STATUS_PKT,
+                 "*** ERROR: Status TS array is full. old PpsCount %d, new PpsCount %d. Valid 0x%02X TS[%d]\n",
+                 slot.PpsCount, pps, static_cast<unsigned>(slot.Valid), ring.Write);
         return false;
     }
     if (TsRun.Status.Count == QN_STATUS_ARRAY_SIZE) {
-        Note(f, QNERR_STATUS_ARRAY_FULL_FILLING_TS_FROM_STATUS_PKT,
-             "***** ERROR: QnKvrXtn Status Array Full in TsFillFromStatus **** %d\n", TsRun.Status.Count);
+        QnTsNote(f, QNERR_STATUS_ARRAY_FULL_FILLING_TS_FROM_STATUS_PKT,
+                 "***** ERROR: QnKvrXtn Status Array Full in TsFillFromStatus **** %d\n", TsRun.Status.Count);
         return false;
     }
     return true;
@@ -90,7 +77,7 @@ void AddStatusEntry(const QnDatNmeaInfo& info) {
     ++a.Count;
 }
 
-void CompleteSecond(Failure* f) {
+void CompleteSecond(QnTsFailure* f) {
     QnDatNmeaInfo info;
     QnDatNmeaInfoInit(&info);
     bool timed = ExtractNmeaInfo(TsRun.Second.Nmea, TsRun.Second.NmeaCount, &info) == 1;
@@ -100,7 +87,7 @@ void CompleteSecond(Failure* f) {
 }
 
 // A sentence with an equipment record: completes the second in progress and begins the next.
-void BeginSecond(int pps, const QnDatUsbEquip& equip, const char* text, Failure* f) {
+void BeginSecond(int pps, const QnDatUsbEquip& equip, const char* text, QnTsFailure* f) {
     QnStatusSecond& second = TsRun.Second;
     if (second.PpsCount != -1 && second.PpsCount != pps) CompleteSecond(f);
     std::memset(second.Nmea, 0, sizeof second.Nmea);
@@ -111,7 +98,7 @@ void BeginSecond(int pps, const QnDatUsbEquip& equip, const char* text, Failure*
 }
 
 // Takes every complete sentence out of the ring.
-void TakeSentences(Failure* f) {
+void TakeSentences(QnTsFailure* f) {
     for (;;) {
         char text[QN_NMEA_TEXT_SIZE] = {};
         int pps = -1, equipFlag = 0, disposal = 0;
@@ -155,9 +142,7 @@ int TsFillFromStatus(const QnDatUsbPacket* packet, int* error) {
     if (QnDatUsbSerialBufferFree() < QN_PACKET_SERIAL_BYTES)
         return Fail(error, QNERR_SERIAL_BUFFER_FULL_FILLING_TS_FROM_STATUS_PKT,
                     "TsFillFromStatus Serial buffer too full\n");
-    Failure failure = {QNERR_NONE, {}};
+    QnTsFailure failure = {QNERR_NONE, {}};
     if (!QnDatUsbSerialBufferIsEmpty()) TakeSentences(&failure);
-    if (failure.Code != QNERR_NONE) return Fail(error, failure.Code, failure.Text);
-    QnSetError(error, QNERR_NONE);
-    return 1;
+    return QnTsReport(failure, error);
 }
