@@ -1,17 +1,16 @@
 // Output files: names by naming and their collisions, the fixed-width and CSV
 // headers and rows against golden files, header off, and failures to make the
 // folder, create, write or close the file.
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 
 #include "VMX/vmx_engine.h"
 #include "VMX/vmx_output.h"
 #include "VMX/vmx_readings.h"
 #include "tests/support/fake_clock.h"
+#include "tests/vmx/file_size_limit.h"
 #include "tests/vmx/vmx_fixture.h"
 
 namespace {
@@ -215,25 +214,6 @@ TEST_F(Output, AFolderThatCannotBeMade) {
     EXPECT_EQ(VmxOutputNameMake(nullptr, "asc"), 0);
     EXPECT_EQ(VmxOutputNameMake("VmxData", nullptr), 0);
 }
-
-// Files may grow to at most limit bytes while alive; a longer write fails instead of raising SIGXFSZ.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit) {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit small{limit, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int);
-};
 
 TEST_F(Output, WriteAndCloseFailuresAreReported) {
     SetNaming(VmxNamingSingle);
