@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,7 +71,8 @@ protected:
     VmxBoardTest() : firmware(BoardCommandsConfig{}), source(&firmware), model(&source, &firmware), clock(1283177109, 250) {}
 
     void SetUp() override {
-        setenv("KVRXTN_REGISTRY", "vmx.registry", 1);
+        // Absolute, so that tests may change folders.
+        setenv("KVRXTN_REGISTRY", (std::filesystem::current_path() / "vmx.registry").c_str(), 1);
         setenv("KVRXTN_RUNTIME", "runtime-not-used", 1);
         PlatformDeviceAttach("KVRSIM0", &model);
         ASSERT_EQ(PlatformRegSetString(kVmxParametersKey, "QnKvrXtn0", "\\??\\KVRSIM0"), 0);
