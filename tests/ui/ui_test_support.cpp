@@ -73,6 +73,7 @@ struct RecorderHooks {
             if (error != nullptr) *error = failure;
             return 0;
         }
+        if (active->realStarts) return PlatformProcessStart(program, arguments, process, error);
         if (process != nullptr) *process = PlatformProcess{0, 0, 0};
         return 1;
     }

@@ -39,6 +39,9 @@ public:
     void AnswerModal(int id) { modalAnswers_.push_back(id); }
     // The next program start fails with this errno value.
     void FailNextStart(int error) { startErrors_.push_back(error); }
+    // Program starts are also made for real (for tests that need the process);
+    // otherwise they only succeed, with an empty process record.
+    bool realStarts = false;
 
     std::vector<Box> boxes;
     std::vector<UiFileRequest> fileRequests;

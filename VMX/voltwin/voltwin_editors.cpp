@@ -1,0 +1,116 @@
+// The settings editor, the help texts, the user manual and the About box.
+//
+// Programs start from an argument vector (platform/process.h), never through
+// a shell, so file names with blanks or quotes reach them as they are. At
+// most one settings editor and one help viewer run at a time.
+#include <cstdio>
+
+#include "VMX/ui/voltwin_resources.h"
+#include "VMX/vmx_engine.h"
+#include "VMX/voltwin/voltwin_app.h"
+#include "VMX/voltwin/voltwin_dialog.h"
+#include "platform/install_path.h"
+#include "platform/ui/ui_hooks.h"
+
+namespace {
+
+constexpr char kHelpText[] = "\\QN\\KVRXTN\\VMX\\VmxHelp.txt";
+constexpr char kSyntaxHelpText[] = "\\QN\\KVRXTN\\VMX\\VmxHelpIniSyntax.txt";
+constexpr char kUserManual[] = "\\QN\\KVRXTN\\Docs\\KVR4TN User Manual.pdf";
+constexpr char kManualViewer[] = "explorer.exe";
+constexpr int kPathSize = 4096;
+
+wxString AppTitle() { return UiStringText(kVoltwinStrings, VoltwinStrAppTitle); }
+
+}  // namespace
+
+void CVmxDlg::OnEditIni() {
+    OpenInEditor(&m_hIniEditorProcess, gVmxSettings.IniFile);
+    if (Gone()) return;
+    ShowStatusLines();
+    ShowWindowTitle();
+}
+
+void CVmxDlg::OnHelpText() { OpenHelpFile(kHelpText); }
+
+void CVmxDlg::OnIniSyntaxHelp() { OpenHelpFile(kSyntaxHelpText); }
+
+void CVmxDlg::OpenHelpFile(const char* windowsPath) {
+    char path[kPathSize];
+    int error = 0;
+    if (!PlatformInstallPath(windowsPath, path, sizeof path, &error)) {
+        char text[QN_MESSAGE_SIZE];
+        snprintf(text, sizeof text, "Could not open %s with editor %s\n(error# %d)", windowsPath,
+                 gVmxSettings.EditorName, error);
+        VmxAppMessage(VmxKindWarning, 0, text);
+        return;
+    }
+    OpenInEditor(&m_hHelpProcess, path);
+}
+
+// Starts EditorName with the file in the slot, unless the slot's editor still runs.
+void CVmxDlg::OpenInEditor(PlatformProcess* slot, const char* file) {
+    if (slot->pid > 0) {
+        if (PlatformProcessRunning(slot) == 1) {
+            UiMessageBox(this,
+                         "Ini editor is still running.  Please use existing version\n"
+                         "or close it down and try again.\n",
+                         AppTitle(), wxOK);
+            return;
+        }
+        PlatformProcessRelease(slot);
+    }
+    const char* const arguments[] = {file, nullptr};
+    PlatformProcess process{};
+    int error = 0;
+    if (!UiStartProgram(gVmxSettings.EditorName, arguments, &process, &error)) {
+        char text[QN_MESSAGE_SIZE];
+        snprintf(text, sizeof text, "Could not open %s with editor %s\n(error# %d)", file, gVmxSettings.EditorName,
+                 error);
+        VmxAppMessage(VmxKindWarning, 0, text);
+        return;
+    }
+    *slot = process;
+}
+
+// Whether Exit may go on while the process of a slot may still run.
+bool CVmxDlg::EditorMayExit(PlatformProcess* process) {
+    if (process->pid <= 0) return true;
+    const int running = PlatformProcessRunning(process);
+    if (running < 0) {
+        UiMessageBox(this, "Editor failed to get exit code\n", AppTitle(), wxOK);
+        return true;
+    }
+    if (running == 0) return true;
+    return UiMessageBox(this,
+                        "Ini editor or VmxHelp.txt is still running.   \n\n"
+                        "Do you want to Exit VMX anyway?\n",
+                        AppTitle(), wxYES_NO) == wxYES;
+}
+
+void CVmxDlg::OnUserManual() {
+    char path[kPathSize];
+    int error = 0;
+    PlatformProcess process{};
+    if (PlatformInstallPath(kUserManual, path, sizeof path, &error)) {
+        const char* const arguments[] = {path, nullptr};
+        if (UiStartProgram(kManualViewer, arguments, &process, &error)) {
+            PlatformProcessRelease(&process);  // not waited for
+            return;
+        }
+    } else {
+        snprintf(path, sizeof path, "%s", kUserManual);
+    }
+    char text[QN_MESSAGE_SIZE];
+    snprintf(text, sizeof text, "Could not open User Manual \"%s\"\n(error# %d)", path, error);
+    VmxAppMessage(VmxKindWarning, 0, text);
+}
+
+void CVmxDlg::OnAbout() {
+    UiMessageBox(this,
+                 "Voltwin: the KVRxTN Digital Volt Meter\n"
+                 "Revision 1.0\n\n"
+                 "Reads the board once a second, shows each channel's reading\n"
+                 "and appends it to the output file.",
+                 "About VMX", wxOK | wxICON_INFORMATION);
+}

@@ -1,0 +1,4 @@
+// Voltwin: the voltmeter program.
+#include "VMX/voltwin/voltwin_app.h"
+
+wxIMPLEMENT_APP(CVmxApp);
