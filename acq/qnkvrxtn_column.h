@@ -27,8 +27,15 @@ struct QnKvrXtnColumn {
 int QnKvrXtnColumnInit(QnKvrXtnColumn* column);
 
 // Converts count packets. final: also time and write every sample still waiting.
-// The column, status-entry and time-stamp counts always receive what was written,
-// on failure too. The status output holds two entries; the time-stamp output is optional.
+// A call takes on at most one new PPS interval, so batches should cover less than a
+// second of the stream on average, or the columns fall further and further behind.
+// Every step runs even after a failure earlier in the call (a packet of unknown type
+// or without two samples is skipped; data packets refused by a full array count as
+// missing samples); the call then returns 0 with its first failure. The column,
+// status-entry and time-stamp counts always receive what was written. The status
+// output needs room for two entries; the time-stamp output is optional.
+// Columns without a time (no interval around them, a second without a valid date,
+// an interval whose UTC times disagree with its sample count) hold QN_TIME_UNSET.
 int QnKvrXtnConvertPak2Column(int final, const QnDatUsbPacket* packets, int count, QnKvrXtnColumn* columns,
                               int columnCapacity, int* columnCount, QnKvrXtnStatusEntry* status,
                               int statusCapacity, int* statusCount, QnKvrXtnTs* ts, int tsCapacity, int* tsCount,

@@ -1,6 +1,7 @@
 // The packet-to-column conversion over arbitrary packet sequences, the run
 // persisting from one input to the next (as across the batches of a run).
-// Input: byte 0 bit 7 starts a new run, bit 6 makes the last call final, bits 0-2
+// Input: byte 0 bits 5-7 all set start a new run (set-up is costly under the
+// sanitizers, so one input in eight), bit 4 makes the last call final, bits 0-2
 // the GPS model (modulo 6); byte 1 bits 0-3 the sample-rate index of a new run,
 // bits 4-7 the column capacity; byte 2 the packets per call (0 taken as 1); then
 // 64-byte packets.
@@ -70,7 +71,7 @@ void CheckCall(int result, int error, const QnKvrXtnColumn* columns, int capacit
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 3) return 0;
-    if ((data[0] & 0x80) != 0 || TsRun.SamplePackets.Slots == nullptr) Start(data[0] % 8 % 6, data[1] & 0x0F);
+    if ((data[0] & 0xE0) == 0xE0 || TsRun.SamplePackets.Slots == nullptr) Start(data[0] % 8 % 6, data[1] & 0x0F);
     int capacity = 2 + 97 * (data[1] >> 4);
     int batch = data[2] == 0 ? 1 : data[2];
     const QnDatUsbPacket* packets = reinterpret_cast<const QnDatUsbPacket*>(data + 3);
@@ -78,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::vector<QnKvrXtnColumn> columns(2 + 97 * 15);
     for (int at = 0; at == 0 || at < count; at += batch) {
         int n = count - at < batch ? count - at : batch;
-        int final = (data[0] & 0x40) != 0 && at + batch >= count;
+        int final = (data[0] & 0x10) != 0 && at + batch >= count;
         QnKvrXtnStatusEntry status[2];
         QnKvrXtnTs ts[2];
         int nColumns = -1, nStatus = -1, nTs = -1, error = -1;
