@@ -5,8 +5,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
 #include <wx/filedlg.h>
@@ -74,13 +72,8 @@ void WriteStubEditor() {
     ASSERT_EQ(chmod("stub-editor", 0755), 0);
 }
 
-// The whole text of a file, or "" when it cannot be read (no test failure).
-std::string TextOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+// The whole text of a file, or "" when there is none.
+std::string TextOf(const std::string& path) { return wxFileExists(path) ? ReadWholeFile(path) : ""; }
 
 // Waits until the stand-in editor has ended (a zombie until the program asks for it).
 bool WaitForEditorEnd() {

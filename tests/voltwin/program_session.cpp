@@ -1,0 +1,215 @@
+#include "tests/voltwin/program_session.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+
+extern char** environ;
+
+namespace {
+
+constexpr int kPollMs = 50;
+constexpr char kToolTimeout[] = "10";  // seconds any one xdotool call may take
+
+std::string Cwd() {
+    char cwd[4096];
+    return getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
+}
+
+// Starts argv with standard input, output and error on the given descriptors
+// (-1: /dev/null); returns the pid, or -1.
+pid_t Spawn(const std::vector<std::string>& argv, int in, int out, int err) {
+    std::vector<char*> words;
+    for (const std::string& w : argv) words.push_back(const_cast<char*>(w.c_str()));
+    words.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const int fds[3] = {in, out, err};
+    for (int target = 0; target < 3; ++target) {
+        if (fds[target] >= 0) {
+            posix_spawn_file_actions_adddup2(&actions, fds[target], target);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, target, "/dev/null", target == 0 ? O_RDONLY : O_WRONLY, 0);
+        }
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    pid_t pid = -1;
+    const int result = posix_spawnp(&pid, words[0], &actions, nullptr, words.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return result == 0 ? pid : -1;
+}
+
+int OpenForWriting(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
+
+void Stop(pid_t pid) {
+    if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0) return;
+    kill(pid, SIGTERM);
+    if (ProgramSession::WaitExit(pid, 3000) < 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+// openbox for the whole test program: real window states and focus.
+class WindowManager : public testing::Environment {
+public:
+    void SetUp() override {
+        pid_ = Spawn({"openbox"}, -1, -1, -1);
+        ASSERT_GT(pid_, 0) << "openbox could not be started";
+        ASSERT_TRUE(ProgramSession::WaitUntil(
+            [] { return !ProgramSession::Capture({"xdotool", "get_num_desktops"}).empty(); }))
+            << "openbox did not come up";
+    }
+    void TearDown() override { Stop(pid_); }
+
+private:
+    pid_t pid_ = -1;
+};
+
+const testing::Environment* const windowManager = testing::AddGlobalTestEnvironment(new WindowManager);
+
+}  // namespace
+
+std::string TextOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+ProgramSession::ProgramSession() {
+    char runtime[] = "/tmp/kvrxtn-rt-XXXXXX";  // short: socket paths have room for 107 bytes
+    runtime_ = mkdtemp(runtime) != nullptr ? runtime : "";
+    EXPECT_FALSE(runtime_.empty()) << "no runtime folder";
+    setenv("KVRXTN_RUNTIME", runtime_.c_str(), 1);
+    setenv("KVRXTN_REGISTRY", (Cwd() + "/registry").c_str(), 1);
+    setenv("KVRXTN_LOG_STDERR", "1", 1);
+}
+
+ProgramSession::~ProgramSession() {
+    for (pid_t pid : started_) Stop(pid);
+    if (simulatorInput_ >= 0) close(simulatorInput_);
+    Stop(simulator_);
+    std::error_code ignored;
+    if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ignored);
+}
+
+bool ProgramSession::StartSimulator(const std::vector<std::string>& options) {
+    int input[2];
+    if (pipe2(input, O_CLOEXEC) != 0) return false;
+    std::vector<std::string> argv{KVRSIM_PATH};
+    argv.insert(argv.end(), options.begin(), options.end());
+    const int out = OpenForWriting("kvrsim.out");
+    const int err = OpenForWriting("kvrsim.err");
+    simulator_ = Spawn(argv, input[0], out, err);
+    close(input[0]);
+    close(out);
+    close(err);
+    simulatorInput_ = input[1];
+    return simulator_ > 0 && WaitUntil([this] {
+               return TextOf("kvrsim.out").find("serving") != std::string::npos ||
+                      waitpid(simulator_, nullptr, WNOHANG) != 0;
+           }) && TextOf("kvrsim.out").find("serving") != std::string::npos;
+}
+
+bool ProgramSession::SimCommand(const std::string& line) {
+    const auto lines = [] {
+        const std::string out = TextOf("kvrsim.out");
+        return std::count(out.begin(), out.end(), '\n');
+    };
+    const auto before = lines();
+    const std::string text = line + "\n";
+    if (write(simulatorInput_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
+    return WaitUntil([&] { return lines() > before; });
+}
+
+pid_t ProgramSession::StartVoltwin(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{VOLTWIN_PATH};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ++voltwins_;
+    const int out = OpenForWriting("voltwin" + std::to_string(voltwins_) + ".out");
+    const int err = OpenForWriting("voltwin" + std::to_string(voltwins_) + ".err");
+    const pid_t pid = Spawn(argv, -1, out, err);
+    close(out);
+    close(err);
+    if (pid > 0) started_.push_back(pid);
+    return pid;
+}
+
+int ProgramSession::WaitExit(pid_t pid, int deadlineMs) {
+    int status = 0;
+    const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, deadlineMs);
+    if (!ended) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+std::string ProgramSession::VoltwinErrors(int n) { return TextOf("voltwin" + std::to_string(n) + ".err"); }
+
+std::string ProgramSession::Capture(const std::vector<std::string>& argv) {
+    int output[2];
+    if (pipe2(output, O_CLOEXEC) != 0) return "";
+    std::vector<std::string> timed{"timeout", kToolTimeout};
+    timed.insert(timed.end(), argv.begin(), argv.end());
+    const pid_t pid = Spawn(timed, -1, output[1], -1);
+    close(output[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0 || (n < 0 && errno == EINTR);) {
+        if (n > 0) text.append(buffer, static_cast<size_t>(n));
+    }
+    close(output[0]);
+    if (pid > 0) waitpid(pid, nullptr, 0);
+    return text;
+}
+
+std::string ProgramSession::WaitForWindow(const std::string& namePattern, bool visibleOnly, int deadlineMs) {
+    std::vector<std::string> argv{"xdotool", "search"};
+    if (visibleOnly) argv.push_back("--onlyvisible");
+    argv.insert(argv.end(), {"--name", namePattern});
+    std::string found;
+    WaitUntil(
+        [&] {
+            found = Capture(argv);
+            return !found.empty();
+        },
+        deadlineMs);
+    return found.substr(0, found.find('\n'));
+}
+
+std::string ProgramSession::WindowName(const std::string& window) {
+    const std::string name = Capture({"xdotool", "getwindowname", window});
+    return name.substr(0, name.find('\n'));
+}
+
+bool ProgramSession::WaitForName(const std::string& window, const std::string& name, int deadlineMs) {
+    return WaitUntil([&] { return WindowName(window) == name; }, deadlineMs);
+}
+
+void ProgramSession::Keys(const std::string& window, const std::string& keys) {
+    Capture({"xdotool", "windowactivate", "--sync", window});
+    Capture({"xdotool", "key", "--clearmodifiers", keys});
+}
+
+bool ProgramSession::WaitUntil(const std::function<bool()>& done, int deadlineMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(deadlineMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+    }
+    return true;
+}

@@ -1,0 +1,186 @@
+// Voltwin as a whole program on the simulator program (kvrsim), driven by
+// its keys with xdotool: start-up with the default settings, Run, Stop and
+// Exit, a missing settings file, the single instance, the editor and help
+// keys, and a failed open and start.
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_files.h"
+#include "tests/voltwin/program_session.h"
+
+namespace {
+
+using S = ProgramSession;
+
+const char kBox[] = "^KVRxTN Digital Volt Meter$";  // the caption of the program's message boxes
+
+// Rows of the run's output file in VmxData (the only file there).
+std::vector<std::string> OutputRows() {
+    std::vector<std::string> rows;
+    DIR* folder = opendir("VmxData");
+    if (folder == nullptr) return rows;
+    for (dirent* entry; (entry = readdir(folder)) != nullptr;) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string text = TextOf(std::string("VmxData/") + entry->d_name);
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            if (text[start] != '#') rows.push_back(text.substr(start, end - start));
+        }
+    }
+    closedir(folder);
+    return rows;
+}
+
+// A stand-in editor: appends its arguments, one per line, to editor-args.txt,
+// leaves its pid in editor.pid and ends.
+std::string WriteStubEditor() {
+    WriteWholeFile("stub-editor",
+                   "#!/bin/sh\nprintf '%s\\n' \"$@\" >> editor-args.txt\necho $$ > editor.pid.new\n"
+                   "mv editor.pid.new editor.pid\n");
+    EXPECT_EQ(chmod("stub-editor", 0755), 0);
+    char cwd[4096];
+    return std::string(getcwd(cwd, sizeof cwd)) + "/stub-editor";
+}
+
+// Whether the stand-in editor's last start has ended (and was not yet asked for).
+bool EditorEnded() {
+    const std::string pid = TextOf("editor.pid");
+    return !pid.empty() &&
+           TextOf("/proc/" + pid.substr(0, pid.find('\n')) + "/stat").find(") Z ") != std::string::npos;
+}
+
+class Program : public testing::Test {
+protected:
+    // The reading font file is in the folder, so that no font box shows.
+    void SetUp() override {
+        WriteWholeFile("Lcb_____.ttf", ReadWholeFile("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf"));
+    }
+    // Dismisses the message box that shows now; its text is on Voltwin's standard error.
+    static void DismissBox() {
+        const std::string box = S::WaitForWindow(kBox, true);
+        ASSERT_FALSE(box.empty()) << "no message box";
+        S::Keys(box, "Return");
+        ASSERT_TRUE(S::WaitUntil([] { return S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}).empty(); }));
+    }
+
+    ProgramSession session;
+};
+
+TEST_F(Program, StartsWithDefaultSettingsRunsFourChannelsOnceASecondStopsAndExits) {
+    ASSERT_TRUE(session.StartSimulator());
+    const pid_t voltwin = session.StartVoltwin();
+    DismissBox();
+    EXPECT_NE(S::VoltwinErrors().find("No ini file"), std::string::npos) << S::VoltwinErrors();
+    const std::string window = S::WaitForWindow("^USB VMX VmxSetupDefault.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+    EXPECT_NE(TextOf("VmxSetupDefault.ini").find("AtodDriverName       = QnKvrXtn0\n"), std::string::npos);
+
+    S::Keys(window, "ctrl+r");
+    EXPECT_TRUE(S::WaitForName(window, "USB VMX VmxSetupDefault.ini - Running"));
+    ASSERT_TRUE(S::WaitUntil([] { return OutputRows().size() >= 3; })) << OutputRows().size() << " rows";
+    S::Keys(window, "ctrl+s");
+    EXPECT_TRUE(S::WaitForName(window, "USB VMX VmxSetupDefault.ini - Stopped"));
+
+    // Sample number, four readings, the digital inputs, power good and 25.5 C, the PC time.
+    const std::regex row(R"(^(\d{10})( {3}[+-]\d\.\d{5} ){4} 0  0  0  0   1  25\.5  78\.0  \d{10}\.\d{6}  .*)");
+    const std::vector<std::string> rows = OutputRows();
+    for (size_t i = 0; i < rows.size(); ++i) {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(rows[i], match, row)) << rows[i];
+        EXPECT_EQ(std::stoi(match[1].str()), static_cast<int>(i + 1)) << rows[i];
+    }
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(S::WaitExit(voltwin), 0);
+    EXPECT_EQ(OutputRows().size(), rows.size()) << "no row after Stop";
+}
+
+TEST_F(Program, AMissingSettingsFileShowsTheMessageAndEnds) {
+    const pid_t voltwin = session.StartVoltwin({"missing.ini"});
+    DismissBox();
+    EXPECT_NE(S::VoltwinErrors().find("ini file missing.ini does not exist     \n\n   Try again or run with no ini file"),
+              std::string::npos)
+        << S::VoltwinErrors();
+    EXPECT_EQ(S::WaitExit(voltwin), 1);
+    EXPECT_EQ(S::Capture({"xdotool", "search", "--name", "^USB VMX"}), "") << "no main dialog";
+}
+
+TEST_F(Program, ASecondStartBringsTheFirstForwardAndEnds) {
+    WriteWholeFile("test.ini", "");
+    WriteWholeFile(session.Runtime() + "/Voltwin.sock", "left behind by a program that did not end cleanly\n");
+    const pid_t first = session.StartVoltwin({"test.ini"});
+    const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+    S::Capture({"xdotool", "windowminimize", "--sync", window});
+    ASSERT_EQ(S::WaitForWindow("^USB VMX", true, 500), "") << "minimised";
+
+    const pid_t second = session.StartVoltwin({"test.ini"});
+    EXPECT_EQ(S::WaitExit(second), 0);
+    EXPECT_EQ(S::VoltwinErrors(2), "");
+    EXPECT_EQ(S::WaitForWindow("^USB VMX test.ini - Stopped$", true), window) << "restored";
+    EXPECT_TRUE(S::WaitUntil([&] { return S::Capture({"xdotool", "getactivewindow"}) == window + "\n"; }));
+    EXPECT_EQ(S::Capture({"xdotool", "search", "--name", "^USB VMX"}), window + "\n") << "one main dialog";
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(S::WaitExit(first), 0);
+}
+
+TEST_F(Program, TheEditorAndHelpKeysStartTheConfiguredEditorWithTheirFile) {
+    const std::string editor = WriteStubEditor();
+    WriteWholeFile("my settings.ini", "EditorName = \"" + editor + "\"\n");
+    const pid_t voltwin = session.StartVoltwin({"my settings.ini"});
+    const std::string window = S::WaitForWindow("^USB VMX my settings.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+
+    const std::string data = getenv("KVRXTN_HOME");
+    const char* keys[] = {"ctrl+e", "F1", "ctrl+y"};
+    const std::string files[] = {"my settings.ini", data + "/VMX/VmxHelp.txt", data + "/VMX/VmxHelpIniSyntax.txt"};
+    std::string expected;
+    for (int i = 0; i < 3; ++i) {
+        remove("editor.pid");
+        S::Keys(window, keys[i]);
+        expected += files[i] + "\n";
+        EXPECT_TRUE(S::WaitUntil([&] { return TextOf("editor-args.txt") == expected; })) << keys[i];
+        ASSERT_TRUE(S::WaitUntil(EditorEnded)) << keys[i];
+    }
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(S::WaitExit(voltwin), 0);
+}
+
+TEST_F(Program, AFailedOpenAndAFailedStartLeaveItStoppedAndReadyToRunAgain) {
+    WriteWholeFile("test.ini", "");
+    ASSERT_TRUE(session.StartSimulator());
+    const pid_t voltwin = session.StartVoltwin({"test.ini"});
+    const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+
+    struct Case {
+        const char* legend;
+        std::vector<std::string> knobs;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"power too low", {"status 1 0"}, "QnKvrXtnOpen failed with error # 8: POWER IS TOO LOW FOR OPEN."},
+        {"start refused", {"status 1 3", "refuse 14"}, "Could not start acquiring data on the board."},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& knob : c.knobs) ASSERT_TRUE(session.SimCommand(knob)) << c.legend;
+        S::Keys(window, "ctrl+r");
+        DismissBox();
+        EXPECT_NE(S::VoltwinErrors().find(c.message), std::string::npos) << c.legend << ": " << S::VoltwinErrors();
+        EXPECT_EQ(S::WindowName(window), "USB VMX test.ini - Stopped") << c.legend;
+    }
+    ASSERT_TRUE(session.SimCommand("accept 14"));
+    S::Keys(window, "ctrl+r");
+    EXPECT_TRUE(S::WaitForName(window, "USB VMX test.ini - Running"));
+    EXPECT_TRUE(S::WaitUntil([] { return OutputRows().size() >= 1; }));
+
+    S::Keys(window, "alt+F4");  // the close box, while running
+    EXPECT_EQ(S::WaitExit(voltwin), 0);
+}
+
+}  // namespace
