@@ -114,12 +114,6 @@ int Finish(const QnTsFailure& f, int* columnCount, int* statusCount, int* tsCoun
     return QnTsReport(f, error);
 }
 
-int BadInput(int* error, int code, const char* text) {
-    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "%s", text);
-    QnSetError(error, code);
-    return 0;
-}
-
 }  // namespace
 
 int QnKvrXtnColumnInit(QnKvrXtnColumn* column) {
@@ -140,13 +134,13 @@ int QnKvrXtnConvertPak2Column(int final, const QnDatUsbPacket* packets, int coun
     if (tsCount != nullptr) *tsCount = 0;
     if (packets == nullptr || columns == nullptr || columnCount == nullptr || status == nullptr ||
         statusCount == nullptr || count < 0 || statusCapacity < 2)
-        return BadInput(error, QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN,
+        return QnTsFail(error, QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN,
                         "Error bad input to QnKvrXtnConvertPak2Column\n");
     if (ts != nullptr && tsCapacity < 2)
-        return BadInput(error, QNERR_BAD_OPTIONAL_INPUT_CONVERTING_PAK_TO_COLUMN,
+        return QnTsFail(error, QNERR_BAD_OPTIONAL_INPUT_CONVERTING_PAK_TO_COLUMN,
                         "Error bad Ts input to QnKvrXtnConvertPak2Column\n");
     if (!QnTsRunReady())
-        return BadInput(error, QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN,
+        return QnTsFail(error, QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN,
                         "Error QnKvrXtnConvertPak2Column without an acquisition run (QnKvrXtnAcqRunInit)\n");
     TsRun.Out = {columns, columnCapacity, 0, status, 0, ts, 0};
     QnTsFailure failure = {QNERR_NONE, {}};

@@ -7,12 +7,6 @@
 
 namespace {
 
-int Fail(int* error, int code, const char* text) {
-    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "%s", text);
-    QnSetError(error, code);
-    return 0;
-}
-
 // The two points and the StatusArray entries of their seconds into the conversion's outputs.
 void ReportInterval() {
     if (TsRun.Points < 2) return;
@@ -84,10 +78,10 @@ bool QnTsColumnsOwed() {
 
 int TsProcessSamples(int bounded, int* error) {
     if (!QnTsRunReady())
-        return Fail(error, QNERR_BAD_INPUT_PROCESSING_PACKETS, "TsProcessSamples no acquisition run is set up\n");
+        return QnTsFail(error, QNERR_BAD_INPUT_PROCESSING_PACKETS, "TsProcessSamples no acquisition run is set up\n");
     int64_t limit = IntervalEnd();
     if (bounded && TsRun.NextColumnSample > TsRun.TsRight.Sample)
-        return Fail(error, QNERR_OUT_OF_RANGE_PROCESSING_PACKETS, "Exceeded timestamp range\n");
+        return QnTsFail(error, QNERR_OUT_OF_RANGE_PROCESSING_PACKETS, "Exceeded timestamp range\n");
     ReportInterval();
     QnConvertOutputs& out = TsRun.Out;
     const QnSamplePacketArray& a = TsRun.SamplePackets;
@@ -95,7 +89,7 @@ int TsProcessSamples(int bounded, int* error) {
         const QnSampleSlot& slot = a.Slots[a.ColumnRead];
         if (bounded && slot.FirstSample >= limit) break;
         if (out.Columns == nullptr || out.ColumnCount + 1 >= out.ColumnCapacity)
-            return Fail(error, QNERR_ARRAY_FULL_PROCESSING_PACKETS, "SampleData array is full\n");
+            return QnTsFail(error, QNERR_ARRAY_FULL_PROCESSING_PACKETS, "SampleData array is full\n");
         WritePacketColumns(slot);
     }
     QnSetError(error, QNERR_NONE);

@@ -35,11 +35,9 @@ void RemoveOldest(QnTsRing* ring) {
 
 int Combined(int* error) {
     QnTsRing& out = TsRun.CombinedTs;
-    if (out.Count == QN_TS_RING_SIZE) {
-        std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "TsCombine Error: Internal timestamp buffer overflow\n");
-        QnSetError(error, QNERR_TS_BUFFER_FULL_WHEN_COMBINING);
-        return 0;
-    }
+    if (out.Count == QN_TS_RING_SIZE)
+        return QnTsFail(error, QNERR_TS_BUFFER_FULL_WHEN_COMBINING,
+                        "TsCombine Error: Internal timestamp buffer overflow\n");
     const QnKvrXtnTs& sample = TsRun.SampleTs.Slot[TsRun.SampleTs.Read];
     const QnKvrXtnTs& status = TsRun.StatusTs.Slot[TsRun.StatusTs.Read];
     QnKvrXtnTs& slot = out.Slot[out.Write];
@@ -120,11 +118,8 @@ int TsCombine(int* error) {
 
 int TimestampProcessValid(int* error) {
     QnTsRing& ring = TsRun.CombinedTs;
-    if (ring.Count == 0) {
-        std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "TimestampProcessValid no valid TS\n");
-        QnSetError(error, QNERR_TS_NOT_VALID_OUT_OF_RANGE);
-        return 0;
-    }
+    if (ring.Count == 0)
+        return QnTsFail(error, QNERR_TS_NOT_VALID_OUT_OF_RANGE, "TimestampProcessValid no valid TS\n");
     if (TsRun.Points == 2) {
         QnTsStatusEntryRemove(0);  // the entry of the point let go
         --TsRun.Points;

@@ -98,6 +98,15 @@ int QnKvrXtnAcqRunFree() {
     return 1;
 }
 
+int QnTsFail(int* error, int code, const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, format, args);
+    va_end(args);
+    QnSetError(error, code);
+    return 0;
+}
+
 void QnTsNote(QnTsFailure* f, int code, const char* format, ...) {
     if (f->Code != QNERR_NONE) return;
     f->Code = code;
@@ -108,10 +117,9 @@ void QnTsNote(QnTsFailure* f, int code, const char* format, ...) {
 }
 
 int QnTsReport(const QnTsFailure& f, int* error) {
-    QnSetError(error, f.Code);
-    if (f.Code == QNERR_NONE) return 1;
-    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "%s", f.Text);
-    return 0;
+    if (f.Code != QNERR_NONE) return QnTsFail(error, f.Code, "%s", f.Text);
+    QnSetError(error, QNERR_NONE);
+    return 1;
 }
 
 int64_t QnKvrXtnTsLostSeconds() { return TsRun.LostSeconds; }

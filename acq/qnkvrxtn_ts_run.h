@@ -117,6 +117,8 @@ struct QnTsFailure {
     int Code;
     char Text[QN_MESSAGE_SIZE];
 };
+// A failure's text into QnKvrXtnLastMsg and its code into error; returns 0.
+__attribute__((format(printf, 3, 4))) int QnTsFail(int* error, int code, const char* format, ...);
 // Notes a failure unless one is noted already.
 __attribute__((format(printf, 3, 4))) void QnTsNote(QnTsFailure* f, int code, const char* format, ...);
 // The noted failure's text into QnKvrXtnLastMsg and its code into error; 1 when none was noted.

@@ -13,11 +13,6 @@
 
 namespace {
 
-int Fail(int* error, int code) {
-    QnSetError(error, code);
-    return 0;
-}
-
 // The PPS count a record marks: its GGA, one more when the counter has not moved yet; modulo 16.
 int MarkedPps(const QnDatUsbAnalog& record) {
     return (record.GGA == TsRun.Sample.Gga ? record.GGA + 1 : record.GGA) & 0x0F;
@@ -38,10 +33,9 @@ int RoomForMarks(const QnDatUsbAnalog* records, int* error) {
     if (ring.Count + needed <= QN_TS_RING_SIZE) return 1;
     const QnKvrXtnTs& slot = ring.Slot[ring.Write];
     int pps = MarkedPps(records[0]);
-    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg,
-                  "*** ERROR: Sample TS array is full. old PpsCount %d, new PpsCount %d. Valid 0x%02X TS[%d]\n",
-                  slot.PpsCount, pps, static_cast<unsigned>(slot.Valid), ring.Write);
-    return Fail(error, QNERR_TS_ARRAY_FULL_FROM_SAMPLE_PKT);
+    return QnTsFail(error, QNERR_TS_ARRAY_FULL_FROM_SAMPLE_PKT,
+                    "*** ERROR: Sample TS array is full. old PpsCount %d, new PpsCount %d. Valid 0x%02X TS[%d]\n",
+                    slot.PpsCount, pps, static_cast<unsigned>(slot.Valid), ring.Write);
 }
 
 void AddSampleStamp(int pps, int count) {
@@ -95,19 +89,14 @@ int QnTsReadHalf(const uint8_t* half, QnDatUsbAnalog* record) {
 }
 
 int TsFillFromSample(const QnDatUsbPacket* packet, int* error) {
-    if (packet == nullptr) {
-        std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "Bad argument\n");
-        return Fail(error, QNERR_BAD_INPUT_FILLING_TS_FROM_SAMPLE_PKT);
-    }
+    if (packet == nullptr) return QnTsFail(error, QNERR_BAD_INPUT_FILLING_TS_FROM_SAMPLE_PKT, "Bad argument\n");
     QnDatUsbAnalog records[2];
     unsigned long filled = 0;
     while (filled < 2 && QnTsReadHalf(packet->Byte + filled * QN_PACKET_HALF_SIZE, &records[filled])) ++filled;
-    if (filled < 2) {
-        std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg,
-                      "TsFillFromSample Processing sample packet failed, error %d, nsamples %lu\n",
-                      static_cast<int>(QNERR_INVALID_PACKET), filled);
-        return Fail(error, QNERR_BAD_SAMPLE_PACKET_WITHOUT_2_POINTS);
-    }
+    if (filled < 2)
+        return QnTsFail(error, QNERR_BAD_SAMPLE_PACKET_WITHOUT_2_POINTS,
+                        "TsFillFromSample Processing sample packet failed, error %d, nsamples %lu\n",
+                        static_cast<int>(QNERR_INVALID_PACKET), filled);
     if (RoomForMarks(records, error) == 0) return 0;
     for (const QnDatUsbAnalog& record : records) StampRecord(record);
     QnSetError(error, QNERR_NONE);

@@ -116,32 +116,22 @@ void TakeSentences(QnTsFailure* f) {
     }
 }
 
-int Fail(int* error, int code, const char* text) {
-    std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "%s", text);
-    QnSetError(error, code);
-    return 0;
-}
-
 }  // namespace
 
 int TsFillFromStatus(const QnDatUsbPacket* packet, int* error) {
     if (packet == nullptr)
-        return Fail(error, QNERR_BAD_INPUT_FILLING_TS_FROM_STATUS_PKT,
-                    "TsFillFromStatus error: Must supply a valid packet\n");
+        return QnTsFail(error, QNERR_BAD_INPUT_FILLING_TS_FROM_STATUS_PKT,
+                        "TsFillFromStatus error: Must supply a valid packet\n");
     if (!QnTsRunReady())
-        return Fail(error, QNERR_BAD_INPUT_FILLING_TS_FROM_STATUS_PKT,
-                    "TsFillFromStatus error: no acquisition run is set up\n");
+        return QnTsFail(error, QNERR_BAD_INPUT_FILLING_TS_FROM_STATUS_PKT,
+                        "TsFillFromStatus error: no acquisition run is set up\n");
     int code = QNERR_NONE;
     int put = QnDatUsbSerialFillBuffer(packet, 0, &code);
-    if (put == 0 || code != QNERR_NONE) {
-        std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg,
-                      "TsFillFromStatus QnDatUsbSerialFillBuffer error %d, ok %d\n", code, put);
-        QnSetError(error, code);
-        return 0;
-    }
+    if (put == 0 || code != QNERR_NONE)
+        return QnTsFail(error, code, "TsFillFromStatus QnDatUsbSerialFillBuffer error %d, ok %d\n", code, put);
     if (QnDatUsbSerialBufferFree() < QN_PACKET_SERIAL_BYTES)
-        return Fail(error, QNERR_SERIAL_BUFFER_FULL_FILLING_TS_FROM_STATUS_PKT,
-                    "TsFillFromStatus Serial buffer too full\n");
+        return QnTsFail(error, QNERR_SERIAL_BUFFER_FULL_FILLING_TS_FROM_STATUS_PKT,
+                        "TsFillFromStatus Serial buffer too full\n");
     QnTsFailure failure = {QNERR_NONE, {}};
     if (!QnDatUsbSerialBufferIsEmpty()) TakeSentences(&failure);
     return QnTsReport(failure, error);

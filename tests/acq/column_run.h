@@ -198,8 +198,8 @@ inline void ExpectColumnsMatchTruth(const std::vector<QnKvrXtnColumn>& columns, 
         }
         double off = std::fabs(c.Time - t.utc);
         worst = std::max(worst, off);
-        ASSERT_LE(off, ToleranceAt(check, t.number)) << "sample " << i << " time " << std::to_string(c.Time) << " truth "
-                                  << std::to_string(t.utc);
+        ASSERT_LE(off, ToleranceAt(check, t.number))
+            << "sample " << i << " time " << std::to_string(c.Time) << " truth " << std::to_string(t.utc);
     }
     ::testing::Test::RecordProperty("worst_offset_us", std::to_string(worst * 1e6));
 }

@@ -191,7 +191,8 @@ TEST(InvalidDateTest, SecondWithoutValidDateLeavesItsIntervalsUnset) {
                             {kTolerance, run.LastPoint(), kRate651,
                              {{end(edges[bad - 1].sample), end(edges[bad + 1].sample)}}});
     bool reported = std::any_of(run.intervals.begin(), run.intervals.end(), [&](const ColumnRun::Interval& i) {
-        return i.right.Sample == edges[bad].sample && i.right.Info.DateValid == 0 && i.tsRight.TotalTime == QN_TIME_UNSET;
+        return i.right.Sample == edges[bad].sample && i.right.Info.DateValid == 0 &&
+               i.tsRight.TotalTime == QN_TIME_UNSET;
     });
     EXPECT_TRUE(reported) << "the interval's status entry shows the second without a date";
 }

@@ -248,25 +248,25 @@ TEST(ConvertInputTest, BadInputIsRefusedBeforeAnythingIsStored) {
     QnKvrXtnStatusEntry status[2];
     QnKvrXtnTs ts[2];
     int n = -1, nStatus = -1, nTs = -1;
+    auto convert = [&](const QnDatUsbPacket* packets, int count, QnKvrXtnStatusEntry* out, int outCapacity,
+                       int tsCapacity, int* e) {
+        return QnKvrXtnConvertPak2Column(0, packets, count, columns, 8, &n, out, outCapacity, &nStatus, ts,
+                                         tsCapacity, &nTs, e);
+    };
     struct Case {
         const char* legend;
         std::function<int(int*)> call;
         int code;
     } cases[] = {
-        {"no packets",
-         [&](int* e) { return QnKvrXtnConvertPak2Column(0, nullptr, 1, columns, 8, &n, status, 2, &nStatus, ts, 2, &nTs, e); },
+        {"no packets", [&](int* e) { return convert(nullptr, 1, status, 2, 2, e); },
          QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN},
-        {"negative count",
-         [&](int* e) { return QnKvrXtnConvertPak2Column(0, &p, -1, columns, 8, &n, status, 2, &nStatus, ts, 2, &nTs, e); },
+        {"negative count", [&](int* e) { return convert(&p, -1, status, 2, 2, e); },
          QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN},
-        {"no status output",
-         [&](int* e) { return QnKvrXtnConvertPak2Column(0, &p, 1, columns, 8, &n, nullptr, 2, &nStatus, ts, 2, &nTs, e); },
+        {"no status output", [&](int* e) { return convert(&p, 1, nullptr, 2, 2, e); },
          QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN},
-        {"status output of one entry",
-         [&](int* e) { return QnKvrXtnConvertPak2Column(0, &p, 1, columns, 8, &n, status, 1, &nStatus, ts, 2, &nTs, e); },
+        {"status output of one entry", [&](int* e) { return convert(&p, 1, status, 1, 2, e); },
          QNERR_BAD_INPUT_CONVERTING_PAK_TO_COLUMN},
-        {"time-stamp output of one",
-         [&](int* e) { return QnKvrXtnConvertPak2Column(0, &p, 1, columns, 8, &n, status, 2, &nStatus, ts, 1, &nTs, e); },
+        {"time-stamp output of one", [&](int* e) { return convert(&p, 1, status, 2, 1, e); },
          QNERR_BAD_OPTIONAL_INPUT_CONVERTING_PAK_TO_COLUMN},
         {"sample stamp of no packet", [&](int* e) { return TsFillFromSample(nullptr, e); },
          QNERR_BAD_INPUT_FILLING_TS_FROM_SAMPLE_PKT},
@@ -340,7 +340,8 @@ TEST(ConvertPacketTest, RefusedPacketsKeepLaterSamplesNumberedAndTimed) {
     EXPECT_EQ(run.error, QNERR_ARRAY_FULL_CONVERTING_PAK_TO_COLUMN);
     std::vector<QnDatUsbPacket> rest(stream.packets.begin() + flood, stream.packets.end());
     run.ConvertAll(rest, 64);
-    for (int code : run.failures) EXPECT_EQ(code, QNERR_ARRAY_FULL_CONVERTING_PAK_TO_COLUMN) << "until columns make room";
+    for (int code : run.failures)
+        EXPECT_EQ(code, QNERR_ARRAY_FULL_CONVERTING_PAK_TO_COLUMN) << "until columns make room";
     EXPECT_GT(QnKvrXtnTsLostSeconds(), 0) << "the PPS marks refused with the packets";
     const GroundTruth& truth = stream.Truth();
     ASSERT_LT(static_cast<int64_t>(run.columns.size()), stream.SamplesRecorded());
