@@ -83,7 +83,7 @@ void CVmxApp::BringForward() {
     if (m_pMainDlg->IsIconized()) m_pMainDlg->Iconize(false);
     m_pMainDlg->Raise();
     for (wxWindow* window : wxTopLevelWindows) {
-        auto* dialog = wxDynamicCast(window, wxDialog);
+        auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog != nullptr && dialog->IsModal()) dialog->Raise();
     }
 }
