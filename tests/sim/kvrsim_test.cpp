@@ -23,87 +23,14 @@
 #include "platform/board_device.h"
 #include "platform/clock.h"
 #include "tests/acq/device_checks.h"
-
-extern char** environ;
+#include "tests/support/child_process.h"
 
 namespace {
 
-constexpr int kLineWaitMs = 10000;  // bound on any wait for the program; never reached when it works
-
 // The simulator program with pipes to its standard input and output.
-class Simulator {
+class Simulator : public ChildProcess {
 public:
-    explicit Simulator(const std::vector<std::string>& args) {
-        int in[2], out[2];
-        if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        std::vector<char*> argv{const_cast<char*>(KVRSIM_PATH)};
-        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, KVRSIM_PATH, &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(in[0]);
-        close(out[1]);
-        input_ = in[1];
-        output_ = out[0];
-    }
-    ~Simulator() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
-        close(input_);
-        close(output_);
-    }
-
-    pid_t Pid() const { return pid_; }
-
-    // The next line the program prints, or "" when none comes within the bound.
-    std::string ReadLine() {
-        const int64_t deadline = PlatformMonotonicMs() + kLineWaitMs;
-        size_t end;
-        while ((end = pending_.find('\n')) == std::string::npos) {
-            pollfd entry{output_, POLLIN, 0};
-            const int64_t left = deadline - PlatformMonotonicMs();
-            if (left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) return "";
-            char chunk[512];
-            const ssize_t got = read(output_, chunk, sizeof chunk);
-            if (got <= 0) return "";
-            pending_.append(chunk, static_cast<size_t>(got));
-        }
-        std::string line = pending_.substr(0, end);
-        pending_.erase(0, end + 1);
-        return line;
-    }
-
-    // Sends one console command and returns its answer.
-    std::string Command(const std::string& line) {
-        const std::string text = line + "\n";
-        if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "";
-        return ReadLine();
-    }
-
-    // Sends a signal and waits for the exit; the exit status, or -1 when it does not end.
-    int Stop(int signalNumber) {
-        kill(pid_, signalNumber);
-        const int64_t deadline = PlatformMonotonicMs() + kLineWaitMs;
-        int status = 0;
-        while (waitpid(pid_, &status, WNOHANG) == 0) {
-            if (PlatformMonotonicMs() > deadline) return -1;
-            PlatformSleepMs(10);
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
-    int input_ = -1;
-    int output_ = -1;
-    std::string pending_;
+    explicit Simulator(const std::vector<std::string>& args) : ChildProcess(KvrsimPath(), args) {}
 };
 
 // The board inside the simulator, reached through its console.

@@ -6,7 +6,8 @@
 #include "VMX/Calibrate/trm_engine.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/vmx_readings.h"
-#include "tests/vmx/kvrsim_process.h"
+#include "platform/clock.h"
+#include "tests/support/child_process.h"
 #include "tests/vmx/vmx_fixture.h"
 
 namespace {

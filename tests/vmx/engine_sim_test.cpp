@@ -8,7 +8,7 @@
 #include "VMX/vmx_output.h"
 #include "VMX/vmx_readings.h"
 #include "tests/support/fake_clock.h"
-#include "tests/vmx/kvrsim_process.h"
+#include "tests/support/child_process.h"
 #include "tests/vmx/vmx_fixture.h"
 
 namespace {

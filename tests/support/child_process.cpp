@@ -1,0 +1,116 @@
+#include "tests/support/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+
+#include "platform/clock.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWaitMs = 10000;  // bound on any wait for the program; never reached when it works
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+    int in[2], out[2];
+    if (pipe2(in, O_CLOEXEC) != 0) return;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        close(in[0]);
+        close(in[1]);
+        return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(in[0]);
+    close(out[1]);
+    input_ = in[1];
+    output_ = out[0];
+}
+
+ChildProcess::~ChildProcess() {
+    Kill();
+    if (input_ >= 0) close(input_);
+    if (output_ >= 0) close(output_);
+}
+
+std::string ChildProcess::ReadLine() {
+    const int64_t deadline = PlatformMonotonicMs() + kWaitMs;
+    size_t end;
+    while ((end = pending_.find('\n')) == std::string::npos) {
+        pollfd entry{output_, POLLIN, 0};
+        const int64_t left = deadline - PlatformMonotonicMs();
+        if (output_ < 0 || left <= 0 || poll(&entry, 1, static_cast<int>(left)) <= 0) return "";
+        char chunk[512];
+        const ssize_t got = read(output_, chunk, sizeof chunk);
+        if (got <= 0) return "";
+        pending_.append(chunk, static_cast<size_t>(got));
+    }
+    std::string line = pending_.substr(0, end);
+    pending_.erase(0, end + 1);
+    return line;
+}
+
+std::string ChildProcess::Command(const std::string& line) {
+    const std::string text = line + "\n";
+    if (input_ < 0 || write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return "";
+    return ReadLine();
+}
+
+int ChildProcess::Stop(int signalNumber) {
+    if (pid_ <= 0) return -1;
+    if (signalNumber != 0) kill(pid_, signalNumber);
+    const int64_t deadline = PlatformMonotonicMs() + kWaitMs;
+    int status = 0;
+    while (waitpid(pid_, &status, WNOHANG) == 0) {
+        if (PlatformMonotonicMs() > deadline) return -1;
+        PlatformSleepMs(10);
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+void ChildProcess::Kill() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
+std::string KvrsimPath() { return KVRSIM_PATH; }
+
+std::string KvrsimProcess::MakeFolder() {
+    char folder[] = "/tmp/kvrsim-test-XXXXXX";
+    if (mkdtemp(folder) == nullptr) return "";
+    setenv("KVRXTN_REGISTRY", (std::string(folder) + "/registry").c_str(), 1);
+    setenv("KVRXTN_RUNTIME", (std::string(folder) + "/run").c_str(), 1);
+    return folder;
+}
+
+KvrsimProcess::KvrsimProcess(const std::vector<std::string>& options) : KvrsimProcess(MakeFolder(), options) {}
+
+KvrsimProcess::KvrsimProcess(std::string folder, const std::vector<std::string>& options)
+    : ChildProcess(KvrsimPath(), options), folder_(std::move(folder)) {
+    ready_ = Pid() > 0 && ReadLine().rfind("kvrsim: serving ", 0) == 0;
+}
+
+KvrsimProcess::~KvrsimProcess() {
+    Kill();
+    if (!folder_.empty()) std::filesystem::remove_all(folder_);
+}
