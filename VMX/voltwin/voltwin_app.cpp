@@ -18,7 +18,6 @@ CVmxDlg* CVmxApp::m_pMainDlg = nullptr;
 
 namespace {
 
-constexpr char kProgramName[] = "Voltwin";
 constexpr int kExitAfterError = 1;
 
 long MessageIcon(int kind) {
@@ -33,6 +32,8 @@ long MessageIcon(int kind) {
 }
 
 }  // namespace
+
+wxString VoltwinAppTitle() { return UiStringText(kVoltwinStrings, VoltwinStrAppTitle); }
 
 bool CVmxApp::InitInstance() {
     if (!VoltwinInstanceClaim(BringForward)) {
@@ -52,11 +53,12 @@ bool CVmxApp::StartUp(const wxString& settingsPath) {
     SetErrorIniFunction(VmxAppIniError);
     SetWarnIniFunction(VmxAppIniWarning);
     const wxCharBuffer path = settingsPath.fn_str();
-    if (!VmxInit(VmxAppMessage, settingsPath.empty() ? nullptr : path.data(), kProgramName)) return false;
+    if (!VmxInit(VmxAppMessage, settingsPath.empty() ? nullptr : path.data(), VOLTWIN_PROGRAM_NAME)) return false;
     auto* dialog = new CVmxDlg;
     m_pMainDlg = dialog;
     wxTheApp->SetTopWindow(dialog);
     if (dialog->Create()) return true;
+    UiPostQuit(kExitAfterError);
     dialog->Destroy();
     return false;
 }
@@ -70,9 +72,8 @@ void CVmxApp::ShowMessage(int kind, int quit, const char* text) {
         }
     }
     const size_t length = strlen(text);
-    fprintf(stderr, "%s: %s%s", kProgramName, text, (length > 0 && text[length - 1] == '\n') ? "" : "\n");
-    UiMessageBox(m_pMainDlg, VoltwinText(text), UiStringText(kVoltwinStrings, VoltwinStrAppTitle),
-                 wxOK | MessageIcon(kind));
+    fprintf(stderr, "%s: %s%s", VOLTWIN_PROGRAM_NAME, text, (length > 0 && text[length - 1] == '\n') ? "" : "\n");
+    UiMessageBox(m_pMainDlg, VoltwinText(text), VoltwinAppTitle(), wxOK | MessageIcon(kind));
     if (quit != 1) return;
     UiPostQuit(kExitAfterError);
     if (m_pMainDlg != nullptr) m_pMainDlg->Destroy();

@@ -9,6 +9,11 @@
 
 class CVmxDlg;
 
+// The program name given to the engine.
+constexpr char VOLTWIN_PROGRAM_NAME[] = "Voltwin";
+// The application title (string 57344), the caption of the program's message boxes.
+wxString VoltwinAppTitle();
+
 class CVmxApp : public UiApp {
 public:
     // Ends at once when another instance runs (which is brought forward);

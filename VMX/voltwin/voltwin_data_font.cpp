@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "VMX/ui/voltwin_resources.h"
+#include "VMX/voltwin/voltwin_app.h"
 #include "VMX/voltwin/voltwin_dialog.h"
 #include "platform/install_path.h"
 #include "platform/ui/ui_fonts.h"
@@ -53,7 +53,7 @@ void CVmxDlg::SetUpDataFont() {
             break;
         }
     }
-    const wxString title = UiStringText(kVoltwinStrings, VoltwinStrAppTitle);
+    const wxString title = VoltwinAppTitle();
     if (m_nFontsAdded == 0) {
         m_szFontPath[0] = '\0';
         wxString text = wxString::Format(

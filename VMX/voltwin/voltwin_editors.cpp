@@ -5,7 +5,6 @@
 // most one settings editor and one help viewer run at a time.
 #include <cstdio>
 
-#include "VMX/ui/voltwin_resources.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/voltwin/voltwin_app.h"
 #include "VMX/voltwin/voltwin_dialog.h"
@@ -19,8 +18,6 @@ constexpr char kSyntaxHelpText[] = "\\QN\\KVRXTN\\VMX\\VmxHelpIniSyntax.txt";
 constexpr char kUserManual[] = "\\QN\\KVRXTN\\Docs\\KVR4TN User Manual.pdf";
 constexpr char kManualViewer[] = "explorer.exe";
 constexpr int kPathSize = 4096;
-
-wxString AppTitle() { return UiStringText(kVoltwinStrings, VoltwinStrAppTitle); }
 
 }  // namespace
 
@@ -55,7 +52,7 @@ void CVmxDlg::OpenInEditor(PlatformProcess* slot, const char* file) {
             UiMessageBox(this,
                          "Ini editor is still running.  Please use existing version\n"
                          "or close it down and try again.\n",
-                         AppTitle(), wxOK);
+                         VoltwinAppTitle(), wxOK);
             return;
         }
         PlatformProcessRelease(slot);
@@ -78,14 +75,14 @@ bool CVmxDlg::EditorMayExit(PlatformProcess* process) {
     if (process->pid <= 0) return true;
     const int running = PlatformProcessRunning(process);
     if (running < 0) {
-        UiMessageBox(this, "Editor failed to get exit code\n", AppTitle(), wxOK);
+        UiMessageBox(this, "Editor failed to get exit code\n", VoltwinAppTitle(), wxOK);
         return true;
     }
     if (running == 0) return true;
     return UiMessageBox(this,
                         "Ini editor or VmxHelp.txt is still running.   \n\n"
                         "Do you want to Exit VMX anyway?\n",
-                        AppTitle(), wxYES_NO) == wxYES;
+                        VoltwinAppTitle(), wxYES_NO) == wxYES;
 }
 
 void CVmxDlg::OnUserManual() {

@@ -121,8 +121,7 @@ int VoltwinInstanceClaim(void (*bringForward)()) {
     if (Listen(sockPath)) {
         source = wxEventLoopBase::AddSourceForFD(listener.fd, &listener, wxEVENT_SOURCE_INPUT);
     } else {
-        fprintf(stderr, "Voltwin: cannot listen on %s; later starts cannot bring this one forward\n",
-                sockPath.c_str());
+        fprintf(stderr, "Voltwin: cannot listen on %s; later starts cannot bring this one forward\n", sockPath.c_str());
     }
     return 1;
 }

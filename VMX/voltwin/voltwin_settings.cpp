@@ -1,10 +1,9 @@
 // Open and Refresh of the settings file in the main dialog.
+#include <wx/filedlg.h>
+
 #include <cstdio>
 #include <cstring>
 
-#include <wx/filedlg.h>
-
-#include "VMX/ui/voltwin_resources.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/voltwin/voltwin_app.h"
 #include "VMX/voltwin/voltwin_dialog.h"
@@ -13,17 +12,14 @@
 
 namespace {
 
-constexpr char kProgramName[] = "Voltwin";
 constexpr char kIniFilter[] = "Initialization Files (*.ini)|*.ini|All Files (*.*)|*.*||";
-
-wxString AppTitle() { return UiStringText(kVoltwinStrings, VoltwinStrAppTitle); }
 
 }  // namespace
 
 void CVmxDlg::OnOpenIni() {
     if (VmxIsRunning()) {
-        if (UiMessageBox(this, "Do you want to stop VMX so you can open a new ini file?", AppTitle(), wxYES_NO) !=
-            wxYES) {
+        if (UiMessageBox(this, "Do you want to stop VMX so you can open a new ini file?", VoltwinAppTitle(),
+                         wxYES_NO) != wxYES) {
             return;
         }
         OnStop();
@@ -33,8 +29,8 @@ void CVmxDlg::OnOpenIni() {
     if (!UiFileDialog(this, request, &chosen)) return;
     const wxCharBuffer path = chosen.fn_str();
     if (strlen(path.data()) >= sizeof gVmxSettings.IniFile) {
-        UiMessageBox(this, "The path of the ini file is too long (at most 255 characters):\n" + chosen, AppTitle(),
-                     wxOK | wxICON_ERROR);
+        UiMessageBox(this, "The path of the ini file is too long (at most 255 characters):\n" + chosen,
+                     VoltwinAppTitle(), wxOK | wxICON_ERROR);
         return;
     }
     snprintf(gVmxSettings.IniFile, sizeof gVmxSettings.IniFile, "%s", path.data());
@@ -46,7 +42,7 @@ void CVmxDlg::OnRefreshIni() {
     if (VmxIsRunning()) return;  // settings are read only while stopped
     char path[sizeof gVmxSettings.IniFile];
     snprintf(path, sizeof path, "%s", gVmxSettings.IniFile);  // VmxInit sets IniFile from it
-    if (!VmxInit(nullptr, path, kProgramName)) {
+    if (!VmxInit(nullptr, path, VOLTWIN_PROGRAM_NAME)) {
         if (Gone()) return;  // its error ends the program
         char text[QN_MESSAGE_SIZE];
         snprintf(text, sizeof text, "Could not refresh settings from ini file %s", path);
@@ -57,5 +53,5 @@ void CVmxDlg::OnRefreshIni() {
     ShowReadings();
     ShowStatusLines();
     ShowWindowTitle();
-    UiMessageBox(this, wxString::Format("Ini file %s is now active.", VoltwinText(path)), AppTitle(), wxOK);
+    UiMessageBox(this, wxString::Format("Ini file %s is now active.", VoltwinText(path)), VoltwinAppTitle(), wxOK);
 }

@@ -85,8 +85,8 @@ TEST_F(Acquire, RunAndRefreshAreEnabledOnlyWhileStoppedStopOnlyWhileRunning) {
         EXPECT_EQ(MenuEnabled(VoltwinCmdRun), c.run) << c.legend;
         EXPECT_EQ(MenuEnabled(VoltwinCmdStop), c.stop) << c.legend;
         EXPECT_EQ(MenuEnabled(VoltwinCmdRefreshIni), c.refresh) << c.legend;
-        for (int always : {VoltwinCmdExit, VoltwinCmdOpenIni, VoltwinCmdEditIni, VoltwinCmdHelp,
-                           VoltwinCmdSyntaxHelp, VoltwinCmdUserManual, VoltwinCmdAbout})
+        for (int always : {VoltwinCmdExit, VoltwinCmdOpenIni, VoltwinCmdEditIni, VoltwinCmdHelp, VoltwinCmdSyntaxHelp,
+                           VoltwinCmdUserManual, VoltwinCmdAbout})
             EXPECT_TRUE(MenuEnabled(always)) << c.legend << ": command " << always;
     }
     dialog->OnRun();
@@ -204,8 +204,8 @@ TEST_F(Acquire, AQuitMessageInsideTheTimerStepClosesTheProgramAndTheStepGoesNoFu
     dialog->OnTimer();
 
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_TRUE(recorder.boxes[0].text.EndsWith(std::string("Could not open out file ") + kOutputFile +
-                                                " to write data.\n"));
+    EXPECT_TRUE(
+        recorder.boxes[0].text.EndsWith(std::string("Could not open out file ") + kOutputFile + " to write data.\n"));
     EXPECT_TRUE(dialog->Gone());
     EXPECT_EQ(CVmxApp::m_pMainDlg, nullptr);
     EXPECT_EQ(QuitCode(), 1);

@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <wx/filedlg.h>
+#include <wx/filefn.h>
+
 #include <cerrno>
 #include <chrono>
 #include <thread>
-
-#include <wx/filedlg.h>
-#include <wx/filefn.h>
 
 #include "tests/voltwin/voltwin_fixture.h"
 
@@ -35,7 +35,8 @@ TEST_F(Commands, EditorAndHelpStartTheConfiguredProgramWithTheFileAsItsOneArgume
         {"help text", VoltwinCmdHelp, {"my editor", DataFile("VMX/VmxHelp.txt")}},
         {"syntax help", VoltwinCmdSyntaxHelp, {"my editor", DataFile("VMX/VmxHelpIniSyntax.txt")}},
         {"syntax help by its second id", VoltwinCmdSyntaxHelpAlt, {"my editor", DataFile("VMX/VmxHelpIniSyntax.txt")}},
-        {"manual, through explorer.exe", VoltwinCmdUserManual,
+        {"manual, through explorer.exe",
+         VoltwinCmdUserManual,
          {"explorer.exe", DataFile("Docs/KVR4TN User Manual.pdf")}},
     };
     for (const Case& c : cases) {
@@ -57,8 +58,9 @@ TEST_F(Commands, AProgramThatCannotBeStartedGivesAWarningAndTheProgramGoesOn) {
     recorder.FailNextStart(ENOENT);
     Command(VoltwinCmdUserManual);
     ASSERT_EQ(recorder.boxes.size(), 2u);
-    EXPECT_EQ(recorder.boxes[0].text,
-              "Warning occurred on 08/30/10 at 14:05:09\n\nCould not open test.ini with editor notepad.exe\n(error# 2)\n");
+    EXPECT_EQ(
+        recorder.boxes[0].text,
+        "Warning occurred on 08/30/10 at 14:05:09\n\nCould not open test.ini with editor notepad.exe\n(error# 2)\n");
     EXPECT_TRUE(recorder.boxes[1].text.EndsWith("Could not open User Manual \"" +
                                                 DataFile("Docs/KVR4TN User Manual.pdf") + "\"\n(error# 2)\n"));
     EXPECT_FALSE(dialog->Gone());
@@ -123,7 +125,8 @@ TEST_F(Commands, RefreshReadsTheSettingsFileAgain) {
     ASSERT_NE(StartWith("ChannelTitle 0 = \"Pressure\"\nChannelUnits 0 = \"kPa\"\n"), nullptr);
     EXPECT_EQ(Text(VoltwinTitle0Ctl), "Pressure");
     EXPECT_EQ(Text(VoltwinUnits0Ctl), "kPa");
-    WriteWholeFile("test.ini", "ChannelTitle 0 = \"Flow & level\"\nChannelUnits 0 = \"Counts\"\nOutputFileNaming = None\n");
+    WriteWholeFile("test.ini",
+                   "ChannelTitle 0 = \"Flow & level\"\nChannelUnits 0 = \"Counts\"\nOutputFileNaming = None\n");
     Command(VoltwinCmdRefreshIni);
     EXPECT_EQ(Text(VoltwinTitle0Ctl), "Flow && level") << "a label shows '&' itself";
     EXPECT_EQ(Text(VoltwinUnits0Ctl), "Counts");

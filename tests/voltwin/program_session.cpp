@@ -18,7 +18,6 @@
 #include <sstream>
 #include <thread>
 
-
 extern char** environ;
 
 namespace {
@@ -54,7 +53,9 @@ pid_t Spawn(const std::vector<std::string>& argv, int in, int out, int err) {
     return result == 0 ? pid : -1;
 }
 
-int OpenForWriting(const std::string& path) { return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644); }
+int OpenForWriting(const std::string& path) {
+    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+}
 
 void Stop(pid_t pid) {
     if (pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0) return;
@@ -71,9 +72,9 @@ public:
     void SetUp() override {
         pid_ = Spawn({"openbox"}, -1, -1, -1);
         ASSERT_GT(pid_, 0) << "openbox could not be started";
-        ASSERT_TRUE(ProgramSession::WaitUntil(
-            [] { return !ProgramSession::Capture({"xdotool", "get_num_desktops"}).empty(); }))
-            << "openbox did not come up";
+        ASSERT_TRUE(ProgramSession::WaitUntil([] {
+            return !ProgramSession::Capture({"xdotool", "get_num_desktops"}).empty();
+        })) << "openbox did not come up";
     }
     void TearDown() override { Stop(pid_); }
 
@@ -124,7 +125,8 @@ bool ProgramSession::StartSimulator(const std::vector<std::string>& options) {
     return simulator_ > 0 && WaitUntil([this] {
                return TextOf("kvrsim.out").find("serving") != std::string::npos ||
                       waitpid(simulator_, nullptr, WNOHANG) != 0;
-           }) && TextOf("kvrsim.out").find("serving") != std::string::npos;
+           }) &&
+           TextOf("kvrsim.out").find("serving") != std::string::npos;
 }
 
 bool ProgramSession::SimCommand(const std::string& line) {

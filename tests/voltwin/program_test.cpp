@@ -51,8 +51,7 @@ std::string WriteStubEditor() {
 // Whether the stand-in editor's last start has ended (and was not yet asked for).
 bool EditorEnded() {
     const std::string pid = TextOf("editor.pid");
-    return !pid.empty() &&
-           TextOf("/proc/" + pid.substr(0, pid.find('\n')) + "/stat").find(") Z ") != std::string::npos;
+    return !pid.empty() && TextOf("/proc/" + pid.substr(0, pid.find('\n')) + "/stat").find(") Z ") != std::string::npos;
 }
 
 class Program : public testing::Test {
@@ -66,7 +65,9 @@ protected:
         const std::string box = S::WaitForWindow(kBox, true);
         ASSERT_FALSE(box.empty()) << "no message box";
         S::Keys(box, "Return");
-        ASSERT_TRUE(S::WaitUntil([] { return S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}).empty(); }));
+        ASSERT_TRUE(S::WaitUntil([] {
+            return S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}).empty();
+        }));
     }
 
     ProgramSession session;
@@ -103,8 +104,9 @@ TEST_F(Program, StartsWithDefaultSettingsRunsFourChannelsOnceASecondStopsAndExit
 TEST_F(Program, AMissingSettingsFileShowsTheMessageAndEnds) {
     const pid_t voltwin = session.StartVoltwin({"missing.ini"});
     DismissBox();
-    EXPECT_NE(S::VoltwinErrors().find("ini file missing.ini does not exist     \n\n   Try again or run with no ini file"),
-              std::string::npos)
+    EXPECT_NE(
+        S::VoltwinErrors().find("ini file missing.ini does not exist     \n\n   Try again or run with no ini file"),
+        std::string::npos)
         << S::VoltwinErrors();
     EXPECT_EQ(S::WaitExit(voltwin), 1);
     EXPECT_EQ(S::Capture({"xdotool", "search", "--name", "^USB VMX"}), "") << "no main dialog";

@@ -50,14 +50,18 @@ TEST_F(StartUp, SettingsThatCannotBeUsedEndTheProgramWithTheirMessage) {
         std::vector<std::string> boxEnds;  // the end of each box's text, in order
     };
     const Case cases[] = {
-        {"missing file", [] {}, "missing.ini",
+        {"missing file",
+         [] {},
+         "missing.ini",
          {"Error occurred on 08/30/10 at 14:05:09\n\n"
           "ini file missing.ini does not exist     \n\n   Try again or run with no ini file\n"}},
         {"a bad value: the reader's report, then the end",
-         [] { WriteWholeFile("bad.ini", "ChannelPlaces 0 = 11\n"); }, "bad.ini",
+         [] { WriteWholeFile("bad.ini", "ChannelPlaces 0 = 11\n"); },
+         "bad.ini",
          {"line 1 : channel places must be 1 to 10\n\nVmx will exit"}},
         {"a folder in place of the file: the parser's report ends it",
-         [] { ASSERT_EQ(mkdir("folder.ini", 0755), 0); }, "folder.ini",
+         [] { ASSERT_EQ(mkdir("folder.ini", 0755), 0); },
+         "folder.ini",
          {"unable to open .ini file\n\nVmx will exit", "Can't open ini file folder.ini!\n"}},
     };
     for (const Case& c : cases) {
@@ -104,11 +108,23 @@ TEST(DataFontFit, TriesAtMostFourHeightsEachNineTenthsOfTheLast) {
     };
     const Case cases[] = {
         {"fits at the control's height", {400, 40}, [](int h) { return wxSize(h * 6 / 10, h); }, 40, true, {40}},
-        {"too wide: smaller until ten characters fit", {300, 40}, [](int h) { return wxSize(h * 8 / 10, h); }, 36,
-         true, {40, 36}},
-        {"the face is taller than asked", {400, 40}, [](int h) { return wxSize(h / 2, h + 5); }, 32, true,
+        {"too wide: smaller until ten characters fit",
+         {300, 40},
+         [](int h) { return wxSize(h * 8 / 10, h); },
+         36,
+         true,
+         {40, 36}},
+        {"the face is taller than asked",
+         {400, 40},
+         [](int h) { return wxSize(h / 2, h + 5); },
+         32,
+         true,
          {40, 36, 32}},
-        {"never fits: the fourth height is kept", {100, 40}, [](int h) { return wxSize(h, h); }, 28, false,
+        {"never fits: the fourth height is kept",
+         {100, 40},
+         [](int h) { return wxSize(h, h); },
+         28,
+         false,
          {40, 36, 32, 28}},
     };
     for (const Case& c : cases) {
