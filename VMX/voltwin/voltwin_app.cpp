@@ -80,9 +80,10 @@ void CVmxApp::ShowMessage(int kind, int quit, const char* text) {
 }
 
 void CVmxApp::BringForward() {
-    if (m_pMainDlg == nullptr) return;
-    if (m_pMainDlg->IsIconized()) m_pMainDlg->Iconize(false);
-    m_pMainDlg->Raise();
+    if (m_pMainDlg != nullptr) {
+        if (m_pMainDlg->IsIconized()) m_pMainDlg->Iconize(false);
+        m_pMainDlg->Raise();
+    }
     for (wxWindow* window : wxTopLevelWindows) {
         auto* dialog = dynamic_cast<wxDialog*>(window);
         if (dialog != nullptr && dialog->IsModal()) dialog->Raise();

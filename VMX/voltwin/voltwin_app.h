@@ -35,7 +35,8 @@ public:
     // The main dialog; null before it exists and once it is being destroyed.
     static CVmxDlg* m_pMainDlg;
 
-    // Brings the main dialog, and a message box on it, to the front.
+    // Brings the main dialog and any message box (one may show before the
+    // dialog exists) to the front.
     static void BringForward();
 };
 
