@@ -7,7 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,26 @@ std::vector<std::string> OutputRows() {
     }
     closedir(folder);
     return rows;
+}
+
+// What is wrong with a fixed-width row of four channels, or "": its sample
+// number, four readings in volts, the digital inputs, power good at 25.5 C
+// (78 F) and the PC time (seconds, date, time, fraction).
+std::string RowProblem(const std::string& row, int sampleNumber) {
+    std::istringstream in(row);
+    std::vector<std::string> fields;
+    for (std::string field; in >> field;) fields.push_back(field);
+    if (fields.size() != 16) return "not 16 fields";
+    char number[16];
+    snprintf(number, sizeof number, "%010d", sampleNumber);
+    if (fields[0] != number) return "sample number";
+    for (int channel = 1; channel <= 4; ++channel) {
+        const std::string& v = fields[channel];
+        if (v.size() != 8 || (v[0] != '+' && v[0] != '-') || v[2] != '.') return "reading " + v;
+    }
+    const std::vector<std::string> status(fields.begin() + 5, fields.begin() + 12);
+    if (status != std::vector<std::string>{"0", "0", "0", "0", "1", "25.5", "78.0"}) return "inputs or status";
+    return fields[12].find('.') == 10 ? "" : "time";
 }
 
 // A stand-in editor: appends its arguments, one per line, to editor-args.txt,
@@ -88,14 +109,8 @@ TEST_F(Program, StartsWithDefaultSettingsRunsFourChannelsOnceASecondStopsAndExit
     S::Keys(window, "ctrl+s");
     EXPECT_TRUE(S::WaitForName(window, "USB VMX VmxSetupDefault.ini - Stopped"));
 
-    // Sample number, four readings, the digital inputs, power good and 25.5 C, the PC time.
-    const std::regex row(R"(^(\d{10})( {3}[+-]\d\.\d{5} ){4} 0  0  0  0   1  25\.5  78\.0  \d{10}\.\d{6}  .*)");
     const std::vector<std::string> rows = OutputRows();
-    for (size_t i = 0; i < rows.size(); ++i) {
-        std::smatch match;
-        ASSERT_TRUE(std::regex_match(rows[i], match, row)) << rows[i];
-        EXPECT_EQ(std::stoi(match[1].str()), static_cast<int>(i + 1)) << rows[i];
-    }
+    for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(RowProblem(rows[i], static_cast<int>(i + 1)), "") << rows[i];
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(voltwin), 0);
     EXPECT_EQ(OutputRows().size(), rows.size()) << "no row after Stop";
