@@ -3,17 +3,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -24,11 +21,6 @@ namespace {
 
 constexpr int kPollMs = 50;
 constexpr char kToolTimeout[] = "10";  // seconds any one xdotool call may take
-
-std::string Cwd() {
-    char cwd[4096];
-    return getcwd(cwd, sizeof cwd) != nullptr ? cwd : ".";
-}
 
 // Starts argv with standard input, output and error on the given descriptors
 // (-1: /dev/null); returns the pid, or -1.
@@ -93,51 +85,13 @@ std::string TextOf(const std::string& path) {
     return text.str();
 }
 
-ProgramSession::ProgramSession() {
-    char runtime[] = "/tmp/kvrxtn-rt-XXXXXX";  // short: socket paths have room for 107 bytes
-    runtime_ = mkdtemp(runtime) != nullptr ? runtime : "";
-    EXPECT_FALSE(runtime_.empty()) << "no runtime folder";
-    setenv("KVRXTN_RUNTIME", runtime_.c_str(), 1);
-    setenv("KVRXTN_REGISTRY", (Cwd() + "/registry").c_str(), 1);
+ProgramSession::ProgramSession() : simulator_({}) {
+    EXPECT_TRUE(simulator_.Ready()) << "kvrsim did not start";
     setenv("KVRXTN_LOG_STDERR", "1", 1);
 }
 
 ProgramSession::~ProgramSession() {
     for (pid_t pid : started_) Stop(pid);
-    if (simulatorInput_ >= 0) close(simulatorInput_);
-    Stop(simulator_);
-    std::error_code ignored;
-    if (!runtime_.empty()) std::filesystem::remove_all(runtime_, ignored);
-}
-
-bool ProgramSession::StartSimulator(const std::vector<std::string>& options) {
-    int input[2];
-    if (pipe2(input, O_CLOEXEC) != 0) return false;
-    std::vector<std::string> argv{KVRSIM_PATH};
-    argv.insert(argv.end(), options.begin(), options.end());
-    const int out = OpenForWriting("kvrsim.out");
-    const int err = OpenForWriting("kvrsim.err");
-    simulator_ = Spawn(argv, input[0], out, err);
-    close(input[0]);
-    close(out);
-    close(err);
-    simulatorInput_ = input[1];
-    return simulator_ > 0 && WaitUntil([this] {
-               return TextOf("kvrsim.out").find("serving") != std::string::npos ||
-                      waitpid(simulator_, nullptr, WNOHANG) != 0;
-           }) &&
-           TextOf("kvrsim.out").find("serving") != std::string::npos;
-}
-
-bool ProgramSession::SimCommand(const std::string& line) {
-    const auto lines = [] {
-        const std::string out = TextOf("kvrsim.out");
-        return std::count(out.begin(), out.end(), '\n');
-    };
-    const auto before = lines();
-    const std::string text = line + "\n";
-    if (write(simulatorInput_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) return false;
-    return WaitUntil([&] { return lines() > before; });
 }
 
 pid_t ProgramSession::StartVoltwin(const std::vector<std::string>& arguments) {

@@ -3,10 +3,11 @@
 // this file also starts openbox for the test program, so that windows get
 // real states and focus.
 //
-// Each session has its own runtime folder (under /tmp) and registry store, so that the
-// simulator, the single-instance lock and the settings of one test never
-// meet another's. Processes that a test leaves running are killed at its end.
-// Waits poll until something happens, within a generous deadline.
+// Each session starts its own simulator (tests/support/child_process.h), whose
+// private runtime folder and registry store the session's Voltwins use too,
+// so that the board, the single-instance lock and the settings of one test
+// never meet another's. Processes that a test leaves running are killed at
+// its end. Waits poll until something happens, within a generous deadline.
 #pragma once
 
 #include <sys/types.h>
@@ -15,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/child_process.h"
+
 class ProgramSession {
 public:
     ProgramSession();
@@ -22,14 +25,10 @@ public:
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
 
-    // Starts kvrsim with options and waits until it serves the board; its
-    // standard input stays open for console lines.
-    bool StartSimulator(const std::vector<std::string>& options = {});
-    // Gives kvrsim a console line and waits for its answer; false when none came.
-    bool SimCommand(const std::string& line);
-
+    // The simulator serving the board (real-time pace), for console lines.
+    KvrsimProcess& Simulator() { return simulator_; }
     // The runtime folder of the board socket and the single-instance lock.
-    const std::string& Runtime() const { return runtime_; }
+    std::string Runtime() const { return simulator_.Folder() + "/run"; }
 
     // Starts Voltwin with arguments, its standard error to the file "voltwin<n>.err".
     pid_t StartVoltwin(const std::vector<std::string>& arguments = {});
@@ -52,9 +51,7 @@ public:
     static bool WaitUntil(const std::function<bool()>& done, int deadlineMs = 10000);
 
 private:
-    std::string runtime_;
-    pid_t simulator_ = -1;
-    int simulatorInput_ = -1;
+    KvrsimProcess simulator_;
     std::vector<pid_t> started_;
     int voltwins_ = 0;
 };

@@ -95,7 +95,6 @@ protected:
 };
 
 TEST_F(Program, StartsWithDefaultSettingsRunsFourChannelsOnceASecondStopsAndExits) {
-    ASSERT_TRUE(session.StartSimulator());
     const pid_t voltwin = session.StartVoltwin();
     DismissBox();
     EXPECT_NE(S::VoltwinErrors().find("No ini file"), std::string::npos) << S::VoltwinErrors();
@@ -170,7 +169,6 @@ TEST_F(Program, TheEditorAndHelpKeysStartTheConfiguredEditorWithTheirFile) {
 
 TEST_F(Program, AFailedOpenAndAFailedStartLeaveItStoppedAndReadyToRunAgain) {
     WriteWholeFile("test.ini", "");
-    ASSERT_TRUE(session.StartSimulator());
     const pid_t voltwin = session.StartVoltwin({"test.ini"});
     const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
     ASSERT_FALSE(window.empty());
@@ -185,13 +183,13 @@ TEST_F(Program, AFailedOpenAndAFailedStartLeaveItStoppedAndReadyToRunAgain) {
         {"start refused", {"status 1 3", "refuse 14"}, "Could not start acquiring data on the board."},
     };
     for (const Case& c : cases) {
-        for (const std::string& knob : c.knobs) ASSERT_TRUE(session.SimCommand(knob)) << c.legend;
+        for (const std::string& knob : c.knobs) ASSERT_TRUE(session.Simulator().Command(knob) == "ok") << c.legend;
         S::Keys(window, "ctrl+r");
         DismissBox();
         EXPECT_NE(S::VoltwinErrors().find(c.message), std::string::npos) << c.legend << ": " << S::VoltwinErrors();
         EXPECT_EQ(S::WindowName(window), "USB VMX test.ini - Stopped") << c.legend;
     }
-    ASSERT_TRUE(session.SimCommand("accept 14"));
+    ASSERT_TRUE(session.Simulator().Command("accept 14") == "ok");
     S::Keys(window, "ctrl+r");
     EXPECT_TRUE(S::WaitForName(window, "USB VMX test.ini - Running"));
     EXPECT_TRUE(S::WaitUntil([] { return OutputRows().size() >= 1; }));
