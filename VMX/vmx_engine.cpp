@@ -127,6 +127,8 @@ int VmxAtodClose() {
     if (v.Running > 0) VmxAtodStop();
     QnKvrXtnClose(v.BoardHandle);
     v.BoardHandle = QN_INVALID_HANDLE;
+    // Without a board nothing acquires, even when the stop above failed.
+    v.Running = 0;
     return 1;
 }
 

@@ -144,6 +144,16 @@ TEST_F(EngineCycle, AFailedStopLeavesRunningAndCloseTriesAgain) {
     EXPECT_EQ(VmxIsRunning(), 0);
 }
 
+TEST_F(EngineCycle, CloseAfterTheBoardWentAwayLeavesTheEngineStopped) {
+    Init();
+    OpenAndStart();
+    model.Faults().vanished = true;
+    EXPECT_EQ(VmxAtodStop(), 0);
+    EXPECT_EQ(VmxAtodClose(), 1);
+    EXPECT_EQ(VmxIsRunning(), 0) << "a closed board acquires nothing";
+    EXPECT_EQ(gVmxState.BoardHandle, QN_INVALID_HANDLE);
+}
+
 TEST_F(EngineCycle, AFailedStartLeavesTheBoardOpenAndStopped) {
     Init();
     ASSERT_EQ(VmxAtodOpen(), 1);
