@@ -13,16 +13,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVRXTN_BUILD:-$root/build}
 
-if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "Voltwin needs a graphical session (or run this script under xvfb-run)." >&2
-  exit 1
-fi
 settings=()
 if [ $# -gt 0 ]; then
   settings=("$(realpath -m -- "$1")")
 fi
 
 "$root/scripts/install-deps.sh"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "Voltwin needs a graphical session (or run this script under xvfb-run -a)." >&2
+  exit 1
+fi
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target Voltwin kvrsim
 
