@@ -163,15 +163,6 @@ private:
     std::mt19937 random_;
 };
 
-// What reading a written number gives back: the value to six significant digits.
-double AsWritten(double value) {
-    char text[32];
-    EXPECT_EQ(VmxFormatFloat(value, text, sizeof text), 1);
-    double back = 0;
-    std::from_chars(text, text + strlen(text), back);
-    return back;
-}
-
 TEST_F(TrmFile, RandomCalibrationsReadBackAsWritten) {
     for (unsigned seed = 1; seed <= 200; ++seed) {
         const std::string legend = "seed " + std::to_string(seed);

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "VMX/vmx_float_text.h"
 #include "VMX/vmx_settings.h"
 #include "VMX/vmx_state.h"
 #include "tests/iniparse/ini_recorder.h"
@@ -78,4 +81,13 @@ inline void ExpectSettingsEqual(const VmxSettings& a, const VmxSettings& b, cons
     EXPECT_EQ(a.TriggerType, b.TriggerType) << legend;
     EXPECT_EQ(a.GpsModelId, b.GpsModelId) << legend;
     EXPECT_STREQ(a.GpsModelName, b.GpsModelName) << legend;
+}
+
+// What reading a written number gives back: the value to six significant digits.
+inline double AsWritten(double value) {
+    char text[32];
+    EXPECT_EQ(VmxFormatFloat(value, text, sizeof text), 1);
+    double back = 0;
+    std::from_chars(text, text + std::strlen(text), back);
+    return back;
 }
