@@ -11,6 +11,14 @@
 int ExpectedDataSanity = 0;
 int PpsBase = -1;
 
+void QnDatUsbStreamReset() {
+    ExpectedDataSanity = 0;
+    PpsBase = -1;
+    ExpectedStatusSanity = 0;
+    SerialPpsBase = 0;
+    QnDatUsbSerialBufferInit();
+}
+
 namespace {
 
 // Spreads the four bits of a nibble to the lowest bit of each byte of a word.

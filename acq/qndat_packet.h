@@ -19,6 +19,10 @@ extern int ExpectedDataSanity;
 // Added to a half's GGA to form PpsCount; -1 after start (no PPS edge seen yet).
 extern int PpsBase;
 
+// Sets the sequence counts, the PPS bases and the serial ring as a start of
+// acquisition leaves them.
+void QnDatUsbStreamReset();
+
 int QnDatUsbAnalogInit(QnDatUsbAnalog* record);
 int QnDatUsbAnalogArrayInit(QnDatUsbAnalog* records, int n);
 int QnDatUsbOnBoardCount(const uint8_t* bytes);

@@ -34,12 +34,8 @@ int StartFailure(int code, int* error) {
 }  // namespace
 
 int QnKvrXtnStart(int handle, int* error) {
-    PpsBase = -1;
-    ExpectedDataSanity = 0;
-    ExpectedStatusSanity = 0;
-    SerialPpsBase = 0;
+    QnDatUsbStreamReset();
     if (!QnKvrXtnAcqRunInit()) return StartFailure(QNERR_NO_SPACE_AVAILABLE, error);
-    QnDatUsbSerialBufferInit();
     if (!QnKvrXtnPowerOk(handle)) return StartFailure(QNERR_POWER_IS_TOO_LOW_FOR_START, error);
     if (!SendRunCommand(handle, QN_CMD_START, "Start")) return StartFailure(QNERR_START_COMMAND_NOT_SENT, error);
     QnSetError(error, QNERR_NONE);

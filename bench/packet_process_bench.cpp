@@ -30,11 +30,7 @@ const std::vector<QnDatUsbPacket>& TopRateStream() {
 }
 
 void StartState() {
-    ExpectedDataSanity = 0;
-    ExpectedStatusSanity = 0;
-    PpsBase = -1;
-    SerialPpsBase = 0;
-    QnDatUsbSerialBufferInit();
+    QnDatUsbStreamReset();
     QnDatNmeaSetGpsModel(1);
 }
 

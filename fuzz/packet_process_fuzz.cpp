@@ -16,11 +16,7 @@ QnDatUsbPacket Buffer[346];
 unsigned Kept = 0;
 
 void Start(int model) {
-    ExpectedDataSanity = 0;
-    ExpectedStatusSanity = 0;
-    PpsBase = -1;
-    SerialPpsBase = 0;
-    QnDatUsbSerialBufferInit();
+    QnDatUsbStreamReset();
     QnDatNmeaSetGpsModel(model);
     Kept = 0;
 }

@@ -37,11 +37,7 @@ SimSample PpsSample(int gga, uint32_t count) {
 
 // The library's state as a start leaves it.
 void StartState() {
-    ExpectedDataSanity = 0;
-    ExpectedStatusSanity = 0;
-    PpsBase = -1;
-    SerialPpsBase = 0;
-    QnDatUsbSerialBufferInit();
+    QnDatUsbStreamReset();
     QnDatNmeaSetGpsModel(QN_GPS_VELDOR);
 }
 

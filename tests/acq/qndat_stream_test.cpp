@@ -20,11 +20,7 @@ constexpr unsigned kSamplesPerRead = 692;
 class VoltmeterReader {
 public:
     explicit VoltmeterReader(PacketStream* stream) : stream_(stream), buffer_(kPacketsPerRead) {
-        ExpectedDataSanity = 0;
-        ExpectedStatusSanity = 0;
-        PpsBase = -1;
-        SerialPpsBase = 0;
-        QnDatUsbSerialBufferInit();
+        QnDatUsbStreamReset();
         QnDatNmeaSetGpsModel(QN_GPS_VELDOR);
     }
 
