@@ -7,18 +7,10 @@
 
 #include "acq/qndat_nmea.h"
 #include "acq/qnkvrxtn_error.h"
+#include "tests/acq/nmea_frame.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
-
-// "$" body "*" checksum CR LF, with the checksum computed here.
-std::string Frame(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    return "$" + body + "*" + digits + "\r\n";
-}
 
 // Sentence slots as the library keeps them.
 struct Slots {

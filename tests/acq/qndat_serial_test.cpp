@@ -9,16 +9,9 @@
 #include "acq/qndat_nmea.h"
 #include "acq/qndat_serial.h"
 #include "acq/qnkvrxtn_error.h"
+#include "tests/acq/nmea_frame.h"
 
 namespace {
-
-std::string Frame(const std::string& body) {
-    unsigned sum = 0;
-    for (char c : body) sum ^= static_cast<unsigned char>(c);
-    char digits[3];
-    std::snprintf(digits, sizeof digits, "%02X", sum);
-    return "$" + body + "*" + digits + "\r\n";
-}
 
 std::string Equipment(int pps, char fill = 'e') {
     std::string record = "^";
