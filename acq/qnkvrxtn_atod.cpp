@@ -50,6 +50,20 @@ int ReadChunk(int handle, int first, int count, uint8_t* values, int* error) {
     return 1;
 }
 
+// Checks shared by the register transfers: a count of 0 does nothing (error 0);
+// a null buffer or a range outside the sixteen registers is refused (error 16).
+bool RegisterArgumentsOk(int first, int count, const void* values, int* error) {
+    if (count == 0) {
+        QnSetError(error, QNERR_NONE);
+        return false;
+    }
+    if (values == nullptr || !QnKvrXtnAtodRegsValid(first, count)) {
+        QnSetError(error, QNERR_INVALID_PARAMETER_PASSED);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int QnKvrXtnAtodReset(int handle, int* error) {
@@ -63,28 +77,14 @@ int QnKvrXtnAtodReset(int handle, int* error) {
 }
 
 int QnKvrXtnAtodWriteRegs(int handle, int first, int count, const uint8_t* values, int* error) {
-    if (count == 0) {
-        QnSetError(error, QNERR_NONE);
-        return 0;
-    }
-    if (values == nullptr || !QnKvrXtnAtodRegsValid(first, count)) {
-        QnSetError(error, QNERR_INVALID_PARAMETER_PASSED);
-        return 0;
-    }
+    if (!RegisterArgumentsOk(first, count, values, error)) return 0;
     uint8_t command[4 + QN_ATOD_MAX_REGS];
     const int size = QnKvrXtnAtodWriteBytes(first, count, values, command);
     return QnKvrXtnCmdSend(handle, command, size, error) == size ? 1 : 0;
 }
 
 int QnKvrXtnAtodReadRegs(int handle, int first, int count, uint8_t* values, int* error) {
-    if (count == 0) {
-        QnSetError(error, QNERR_NONE);
-        return 0;
-    }
-    if (values == nullptr || !QnKvrXtnAtodRegsValid(first, count)) {
-        QnSetError(error, QNERR_INVALID_PARAMETER_PASSED);
-        return 0;
-    }
+    if (!RegisterArgumentsOk(first, count, values, error)) return 0;
     for (int done = 0; done < count;) {
         const int chunk = count - done < QN_ATOD_READ_CHUNK ? count - done : QN_ATOD_READ_CHUNK;
         if (!ReadChunk(handle, first + done, chunk, values + done * QN_ATOD_CHIPS, error)) return 0;
