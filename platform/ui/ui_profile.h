@@ -1,9 +1,5 @@
-// The program's INI profile: "[section]" lines, each followed by "key=value"
-// lines, in one file, read and written as the framework's profile functions
-// do. Section and key names compare without regard to case and blanks around
-// them and around values do not count; values are kept as written
-// (backslashes included). Every write reaches the file at once (written to a
-// new file that then replaces the old one); the other lines stay as they are.
+// The program's INI profile with wx strings: the platform's INI profile store
+// (platform/ini_profile.h), whose rules hold here.
 #pragma once
 
 #include <wx/string.h>
@@ -18,8 +14,8 @@ int UiProfileOpen(const wxString& path);
 // Forgets the profile; reads then give the defaults and writes fail.
 void UiProfileClose();
 
-// The number that the value starts with; the default when the key is missing
-// or its value does not start with a number.
+// The number that the value starts with (0 when it starts with none); the
+// default when the key is missing.
 int UiProfileGetInt(const wxString& section, const wxString& key, int defaultValue);
 wxString UiProfileGetString(const wxString& section, const wxString& key, const wxString& defaultValue);
 // 1 when written to the file, else 0.

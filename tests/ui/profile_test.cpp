@@ -42,7 +42,7 @@ TEST_F(Profile, ReadsAHandWrittenFileWithoutRegardToCase) {
     };
     const Case cases[] = {
         {"section and key in other cases", "Communications", "Port", 0, 3},
-        {"not a number: the default", "Communications", "ManualBaudRate", 9, 9},
+        {"not a number: 0", "Communications", "ManualBaudRate", 9, 0},
         {"missing key: the default", "Communications", "AutoBaudRate", 5, 5},
         {"section name with a blank", "Window size", "max", 0, 1},
         {"missing section: the default", "Settings", "PreviewPages", 0, 0},
