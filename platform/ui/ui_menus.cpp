@@ -21,7 +21,9 @@ bool FillMenu(const UiMenuTemplate& tmpl, const UiStringTable* strings, int firs
                 menu->AppendSeparator();
                 break;
             case UiMenuCommand:
-                menu->Append(UiWxId(item.id), text, strings != nullptr ? UiStringPrompt(*strings, item.id) : "");
+            case UiMenuCheck:
+                menu->Append(UiWxId(item.id), text, strings != nullptr ? UiStringPrompt(*strings, item.id) : "",
+                             item.kind == UiMenuCheck ? wxITEM_CHECK : wxITEM_NORMAL);
                 break;
             case UiMenuPopup: {
                 auto sub = std::make_unique<wxMenu>();

@@ -33,6 +33,7 @@ enum UiMenuItemKind {
     UiMenuEnd,        // ends the innermost popup
     UiMenuCommand,    // an item with a command id; "text\tkeys" shows the keys
     UiMenuSeparator,
+    UiMenuCheck,      // a command item that shows a check mark
 };
 
 struct UiMenuItem {
