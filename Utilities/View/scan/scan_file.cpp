@@ -164,7 +164,9 @@ std::string ScanFullPath(const char* path) {
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) return path;
-    return absolute.lexically_normal().string();
+    std::string full = absolute.lexically_normal().string();
+    if (full.size() > 1 && full.back() == '/') full.pop_back();
+    return full;
 }
 
 ScanPathParts ScanSplitPath(const std::string& path) {
