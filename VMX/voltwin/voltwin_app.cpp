@@ -3,33 +3,17 @@
 #include <wx/dialog.h>
 #include <wx/toplevel.h>
 
-#include <cstdio>
-#include <cstring>
-
+#include "VMX/ui/vmx_host.h"
 #include "VMX/ui/voltwin_resources.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/voltwin/voltwin_dialog.h"
 #include "VMX/voltwin/voltwin_instance.h"
-#include "VMX/voltwin/voltwin_text.h"
-#include "platform/ui/ui_hooks.h"
-#include "support/iniparse/qnparm.h"
 
 CVmxDlg* CVmxApp::m_pMainDlg = nullptr;
 
 namespace {
 
 constexpr int kExitAfterError = 1;
-
-long MessageIcon(int kind) {
-    switch (kind) {
-        case VmxKindWarning:
-            return wxICON_WARNING;
-        case VmxKindError:
-            return wxICON_ERROR;
-        default:
-            return wxICON_INFORMATION;
-    }
-}
 
 }  // namespace
 
@@ -50,8 +34,7 @@ int CVmxApp::OnExit() {
 }
 
 bool CVmxApp::StartUp(const wxString& settingsPath) {
-    SetErrorIniFunction(VmxAppIniError);
-    SetWarnIniFunction(VmxAppIniWarning);
+    VmxHostInstall(ShowMessage, "\nVmx will exit");
     const wxCharBuffer path = settingsPath.fn_str();
     if (!VmxInit(VmxAppMessage, settingsPath.empty() ? nullptr : path.data(), VOLTWIN_PROGRAM_NAME)) return false;
     auto* dialog = new CVmxDlg;
@@ -71,9 +54,7 @@ void CVmxApp::ShowMessage(int kind, int quit, const char* text) {
             VmxAtodClose();
         }
     }
-    const size_t length = strlen(text);
-    fprintf(stderr, "%s: %s%s", VOLTWIN_PROGRAM_NAME, text, (length > 0 && text[length - 1] == '\n') ? "" : "\n");
-    UiMessageBox(m_pMainDlg, VoltwinText(text), VoltwinAppTitle(), wxOK | MessageIcon(kind));
+    VmxHostBox(m_pMainDlg, kind, text, VoltwinAppTitle());
     if (quit != 1) return;
     UiPostQuit(kExitAfterError);
     if (m_pMainDlg != nullptr) m_pMainDlg->Destroy();
@@ -90,19 +71,4 @@ void CVmxApp::BringForward() {
     }
 }
 
-void VmxAppMessage(int kind, int quit, const char* text) {
-    VmxFormatMessage(kind, text);
-    CVmxApp::ShowMessage(kind, quit, gVmxState.MessageText);
-}
-
-void VmxAppIniError(const char* text) {
-    VmxFormatMessage(VmxKindError, PrepareFullMsg(text));
-    char message[QN_MESSAGE_SIZE];
-    snprintf(message, sizeof message, "%s\nVmx will exit", gVmxState.MessageText);
-    CVmxApp::ShowMessage(VmxKindError, 1, message);
-}
-
-void VmxAppIniWarning(const char* text) {
-    VmxFormatMessage(VmxKindWarning, PrepareFullMsg(text));
-    CVmxApp::ShowMessage(VmxKindWarning, 0, gVmxState.MessageText);
-}
+void VmxAppMessage(int kind, int quit, const char* text) { VmxHostMessage(kind, quit, text); }

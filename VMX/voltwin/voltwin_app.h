@@ -16,6 +16,8 @@ wxString VoltwinAppTitle();
 
 class CVmxApp : public UiApp {
 public:
+    CVmxApp() { SetAppName(VOLTWIN_PROGRAM_NAME); }
+
     // Ends at once when another instance runs (which is brought forward);
     // otherwise StartUp with the command line.
     bool InitInstance() override;
@@ -29,7 +31,7 @@ public:
 
     // Shows an engine message in a box: acquisition stops first; quit 1 then
     // ends the program (the main dialog is destroyed, or, before it exists,
-    // the quit is posted). The text also goes to standard error.
+    // the quit is posted).
     static void ShowMessage(int kind, int quit, const char* text);
 
     // The main dialog; null before it exists and once it is being destroyed.
@@ -42,7 +44,3 @@ public:
 
 // The engine's message function (VmxMessageFunction).
 void VmxAppMessage(int kind, int quit, const char* text);
-// The settings parser's error function: the program ends once it is shown.
-void VmxAppIniError(const char* text);
-// The settings parser's warning function.
-void VmxAppIniWarning(const char* text);

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "VMX/ui/voltwin_resources.h"
+#include "VMX/ui/vmx_host.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/vmx_readings.h"
 #include "VMX/voltwin/voltwin_app.h"
 #include "VMX/voltwin/voltwin_status_bar.h"
-#include "VMX/voltwin/voltwin_text.h"
 #include "platform/ui/ui_app.h"
 #include "platform/ui/ui_dialog_builder.h"
 #include "platform/ui/ui_ids.h"
@@ -72,14 +72,17 @@ wxStatusBar* CVmxDlg::OnCreateStatusBar(int number, long style, wxWindowID id, c
     return m_pStatusBar;
 }
 
-// Rows beyond the channels in use are hidden; the readings are green on black.
+// Rows beyond the channels in use are hidden; the readings are green on black,
+// all of the first one's size (dialog units round to pixels apart per row).
 void CVmxDlg::SetUpRows() {
+    const wxSize readingSize = Control(m_nDataId[0])->GetSize();
     for (int i = 0; i < VOLTWIN_ROWS; ++i) {
         const bool inUse = i < VmxChannelsInUse();
         for (int id : {m_nTitleId[i], m_nDataId[i], m_nUnitsId[i]}) {
             if (wxWindow* control = Control(id)) control->Show(inUse);
         }
         if (wxWindow* reading = Control(m_nDataId[i])) {
+            reading->SetSize(readingSize);
             reading->SetForegroundColour(m_crText);
             reading->SetBackgroundColour(m_crBk);
         }
@@ -167,17 +170,17 @@ void CVmxDlg::ShowReadings() {
 
 void CVmxDlg::ShowTitlesAndUnits() {
     for (int i = 0; i < VmxChannelsInUse(); ++i) {
-        SetControlText(m_nTitleId[i], VoltwinText(gVmxSettings.Channel[i].ChannelTitle));
-        SetControlText(m_nUnitsId[i], VoltwinText(gVmxSettings.Channel[i].ChannelUnits));
+        SetControlText(m_nTitleId[i], VmxHostText(gVmxSettings.Channel[i].ChannelTitle));
+        SetControlText(m_nUnitsId[i], VmxHostText(gVmxSettings.Channel[i].ChannelUnits));
     }
 }
 
 void CVmxDlg::ShowStatusLines() {
-    SetControlText(VoltwinOutputFileCtl, VoltwinText(gVmxState.StatusLine[0]));
-    SetControlText(VoltwinStatusCtl, VoltwinText(gVmxState.StatusLine[1]));
+    SetControlText(VoltwinOutputFileCtl, VmxHostText(gVmxState.StatusLine[0]));
+    SetControlText(VoltwinStatusCtl, VmxHostText(gVmxState.StatusLine[1]));
 }
 
 void CVmxDlg::ShowWindowTitle() {
-    SetTitle(m_strTitle + " " + VoltwinText(gVmxSettings.IniFileName) + " - " +
+    SetTitle(m_strTitle + " " + VmxHostText(gVmxSettings.IniFileName) + " - " +
              (VmxIsRunning() ? "Running" : "Stopped"));
 }

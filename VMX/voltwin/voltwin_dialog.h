@@ -76,8 +76,8 @@ private:
     void AbandonRun();
 
     // Editors, help texts and the manual.
-    void OpenInEditor(PlatformProcess* slot, const char* file);
     void OpenHelpFile(const char* windowsPath);
+    void ShowStillRunning();
     bool EditorMayExit(PlatformProcess* process);
 
     wxString m_strTitle;

@@ -5,6 +5,7 @@
 // most one settings editor and one help viewer run at a time.
 #include <cstdio>
 
+#include "VMX/ui/vmx_host.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/voltwin/voltwin_app.h"
 #include "VMX/voltwin/voltwin_dialog.h"
@@ -22,7 +23,10 @@ constexpr int kPathSize = 4096;
 }  // namespace
 
 void CVmxDlg::OnEditIni() {
-    OpenInEditor(&m_hIniEditorProcess, gVmxSettings.IniFile);
+    if (VmxHostOpenEditor(gVmxSettings.EditorName, gVmxSettings.IniFile, &m_hIniEditorProcess) == -1) {
+        ShowStillRunning();
+        return;
+    }
     if (Gone()) return;
     ShowStatusLines();
     ShowWindowTitle();
@@ -33,41 +37,14 @@ void CVmxDlg::OnHelpText() { OpenHelpFile(kHelpText); }
 void CVmxDlg::OnIniSyntaxHelp() { OpenHelpFile(kSyntaxHelpText); }
 
 void CVmxDlg::OpenHelpFile(const char* windowsPath) {
-    char path[kPathSize];
-    int error = 0;
-    if (!PlatformInstallPath(windowsPath, path, sizeof path, &error)) {
-        char text[QN_MESSAGE_SIZE];
-        snprintf(text, sizeof text, "Could not open %s with editor %s\n(error# %d)", windowsPath,
-                 gVmxSettings.EditorName, error);
-        VmxAppMessage(VmxKindWarning, 0, text);
-        return;
-    }
-    OpenInEditor(&m_hHelpProcess, path);
+    if (VmxHostOpenHelp(gVmxSettings.EditorName, windowsPath, &m_hHelpProcess) == -1) ShowStillRunning();
 }
 
-// Starts EditorName with the file in the slot, unless the slot's editor still runs.
-void CVmxDlg::OpenInEditor(PlatformProcess* slot, const char* file) {
-    if (slot->pid > 0) {
-        if (PlatformProcessRunning(slot) == 1) {
-            UiMessageBox(this,
-                         "Ini editor is still running.  Please use existing version\n"
-                         "or close it down and try again.\n",
-                         VoltwinAppTitle(), wxOK);
-            return;
-        }
-        PlatformProcessRelease(slot);
-    }
-    const char* const arguments[] = {file, nullptr};
-    PlatformProcess process{};
-    int error = 0;
-    if (!UiStartProgram(gVmxSettings.EditorName, arguments, &process, &error)) {
-        char text[QN_MESSAGE_SIZE];
-        snprintf(text, sizeof text, "Could not open %s with editor %s\n(error# %d)", file, gVmxSettings.EditorName,
-                 error);
-        VmxAppMessage(VmxKindWarning, 0, text);
-        return;
-    }
-    *slot = process;
+void CVmxDlg::ShowStillRunning() {
+    UiMessageBox(this,
+                 "Ini editor is still running.  Please use existing version\n"
+                 "or close it down and try again.\n",
+                 VoltwinAppTitle(), wxOK);
 }
 
 // Whether Exit may go on while the process of a slot may still run.
@@ -100,7 +77,7 @@ void CVmxDlg::OnUserManual() {
     }
     char text[QN_MESSAGE_SIZE];
     snprintf(text, sizeof text, "Could not open User Manual \"%s\"\n(error# %d)", path, error);
-    VmxAppMessage(VmxKindWarning, 0, text);
+    VmxHostMessage(VmxKindWarning, 0, text);
 }
 
 void CVmxDlg::OnAbout() {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "VMX/ui/vmx_host.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/voltwin/voltwin_app.h"
 #include "VMX/voltwin/voltwin_dialog.h"
-#include "VMX/voltwin/voltwin_text.h"
 #include "platform/ui/ui_hooks.h"
 
 namespace {
@@ -53,5 +53,5 @@ void CVmxDlg::OnRefreshIni() {
     ShowReadings();
     ShowStatusLines();
     ShowWindowTitle();
-    UiMessageBox(this, wxString::Format("Ini file %s is now active.", VoltwinText(path)), VoltwinAppTitle(), wxOK);
+    UiMessageBox(this, wxString::Format("Ini file %s is now active.", VmxHostText(path)), VoltwinAppTitle(), wxOK);
 }

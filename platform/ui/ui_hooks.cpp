@@ -1,7 +1,10 @@
 #include "platform/ui/ui_hooks.h"
 
 #include <wx/filedlg.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -31,6 +34,9 @@ Member Hook(Member UiHooks::*member) {
 void UiSetHooks(const UiHooks* hooks) { installedHooks = hooks; }
 
 int UiMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style) {
+    const wxString program = wxTheApp != nullptr ? wxTheApp->GetAppName() : wxString("program");
+    fprintf(stderr, "%s: %s%s", program.utf8_str().data(), text.utf8_str().data(), text.EndsWith("\n") ? "" : "\n");
+    fflush(stderr);
     return Hook(&UiHooks::messageBox)(parent, text, caption, style);
 }
 

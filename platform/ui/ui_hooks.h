@@ -32,6 +32,9 @@ struct UiHooks {
 // Installs hooks; null restores the defaults, and so does a null member.
 void UiSetHooks(const UiHooks* hooks);
 
+// The one way a program shows a message box: the text also goes to standard
+// error as "<program>: <text>" (the application's name; the text ends with a
+// newline), then the box shows through the hooks.
 int UiMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style);
 int UiFileDialog(wxWindow* parent, const UiFileRequest& request, wxString* path);
 int UiStartProgram(const char* program, const char* const* arguments, PlatformProcess* process, int* error);

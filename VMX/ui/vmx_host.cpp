@@ -1,0 +1,132 @@
+#include "VMX/ui/vmx_host.h"
+
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <cstdio>
+#include <list>
+#include <string>
+
+#include "VMX/vmx_state.h"
+#include "platform/install_path.h"
+#include "platform/ui/ui_hooks.h"
+#include "support/iniparse/qnparm.h"
+
+namespace {
+
+constexpr char kCannotOpen[] = "Could not open %s with editor %s\n(error# %d)";
+constexpr int kPathSize = 4096;
+constexpr int kWatchPeriodMs = 100;
+constexpr int kWatchChecks = 50;  // an editor that fails does so within these five seconds
+
+VmxHostShowFunction showFunction = nullptr;
+char iniTail[QN_MESSAGE_SIZE] = "";
+
+void Show(int kind, int quit, const char* text) {
+    if (showFunction != nullptr) showFunction(kind, quit, text);
+}
+
+void ShowIniMessage(int kind, int quit, const char* text, const char* tail) {
+    VmxFormatMessage(kind, PrepareFullMsg(text));
+    char message[QN_MESSAGE_SIZE];
+    snprintf(message, sizeof message, "%s%s", gVmxState.MessageText, tail);
+    Show(kind, quit, message);
+}
+
+long MessageIcon(int kind) {
+    switch (kind) {
+        case VmxKindWarning:
+            return wxICON_WARNING;
+        case VmxKindError:
+            return wxICON_ERROR;
+        default:
+            return wxICON_INFORMATION;
+    }
+}
+
+// Watches a started editor for a few seconds from the event loop, without
+// reaping it, and warns when it ends with a failure.
+class EditorWatch : public wxTimer {
+public:
+    EditorWatch(PlatformProcess process, const char* file, const char* editor)
+        : process_(process), file_(file), editor_(editor) {
+        Start(kWatchPeriodMs);
+    }
+    bool Done() const { return !IsRunning(); }
+
+    void Notify() override {
+        int exitCode = 0;
+        const int state = PlatformProcessPeek(&process_, &exitCode);
+        if (state == 1 && ++checks_ < kWatchChecks) return;
+        Stop();
+        if (state == 0 && exitCode != 0) VmxMessageSend(VmxKindWarning, 0, kCannotOpen, file_.c_str(), editor_.c_str(), exitCode);
+    }
+
+private:
+    PlatformProcess process_;
+    std::string file_;
+    std::string editor_;
+    int checks_ = 0;
+};
+
+std::list<EditorWatch> watches;
+
+void Watch(const PlatformProcess& process, const char* file, const char* editor) {
+    watches.remove_if([](const EditorWatch& watch) { return watch.Done(); });
+    watches.emplace_back(process, file, editor);
+}
+
+}  // namespace
+
+void VmxHostInstall(VmxHostShowFunction show, const char* iniErrorTail) {
+    showFunction = show;
+    snprintf(iniTail, sizeof iniTail, "%s", iniErrorTail != nullptr ? iniErrorTail : "");
+    SetErrorIniFunction(VmxHostIniError);
+    SetWarnIniFunction(VmxHostIniWarning);
+}
+
+void VmxHostMessage(int kind, int quit, const char* text) {
+    VmxFormatMessage(kind, text);
+    Show(kind, quit, gVmxState.MessageText);
+}
+
+void VmxHostIniError(const char* text) { ShowIniMessage(VmxKindError, 1, text, iniTail); }
+
+void VmxHostIniWarning(const char* text) { ShowIniMessage(VmxKindWarning, 0, text, ""); }
+
+void VmxHostBox(wxWindow* parent, int kind, const char* text, const wxString& caption) {
+    UiMessageBox(parent, VmxHostText(text), caption, wxOK | MessageIcon(kind));
+}
+
+wxString VmxHostText(const char* text) {
+    if (text == nullptr) return wxString();
+    const wxString utf8 = wxString::FromUTF8(text);
+    return (utf8.empty() && text[0] != '\0') ? wxString::From8BitData(text) : utf8;
+}
+
+int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess* slot) {
+    if (slot->pid > 0) {
+        if (PlatformProcessRunning(slot) == 1) return -1;
+        PlatformProcessRelease(slot);
+    }
+    const char* const arguments[] = {file, nullptr};
+    PlatformProcess process{};
+    int error = 0;
+    if (!UiStartProgram(editorName, arguments, &process, &error)) {
+        VmxMessageSend(VmxKindWarning, 0, kCannotOpen, file, editorName, error);
+        return 0;
+    }
+    *slot = process;
+    if (process.pid > 0) Watch(process, file, editorName);
+    return 1;
+}
+
+int VmxHostOpenHelp(const char* editorName, const char* windowsPath, PlatformProcess* slot) {
+    char path[kPathSize];
+    int error = 0;
+    if (!PlatformInstallPath(windowsPath, path, sizeof path, &error)) {
+        VmxMessageSend(VmxKindWarning, 0, kCannotOpen, windowsPath, editorName, error);
+        return 0;
+    }
+    return VmxHostOpenEditor(editorName, path, slot);
+}

@@ -1,0 +1,43 @@
+// What the voltmeter's programs (Voltwin, Trimwin) share around the engine:
+// how engine and parser messages reach the user, and the editor that opens
+// settings files and help texts.
+#pragma once
+
+#include <wx/string.h>
+#include <wx/window.h>
+
+#include "platform/process.h"
+
+// The program's way to show a formatted message: a box, and its own reaction
+// (stopping acquisition; with quit 1, ending the program).
+using VmxHostShowFunction = void (*)(int kind, int quit, const char* text);
+
+// Installs the program's show function and the parser's error and warning
+// functions. iniErrorTail is added after the text of a parser error.
+void VmxHostInstall(VmxHostShowFunction show, const char* iniErrorTail);
+// The engine's message function (VmxMessageFunction): VmxFormatMessage, then the show function.
+void VmxHostMessage(int kind, int quit, const char* text);
+// The parser's error function: its full message as an error; the program ends once it is shown.
+void VmxHostIniError(const char* text);
+// The parser's warning function: its full message as a warning.
+void VmxHostIniWarning(const char* text);
+
+// A box with an OK button and the icon of the message kind (through UiMessageBox).
+void VmxHostBox(wxWindow* parent, int kind, const char* text, const wxString& caption);
+
+// Engine and settings text (bytes, normally UTF-8) as a wx string: UTF-8 when
+// the bytes are valid UTF-8, else each byte as one character, so that no text
+// is ever shown empty.
+wxString VmxHostText(const char* text);
+
+// Starts the editor program editorName (a settings value such as "notepad.exe")
+// on file, from an argument vector, into *slot. -1: the editor that the slot
+// holds still runs, nothing is started (the caller says so); 1: started;
+// 0: it could not be started, and the warning "Could not open <file> with
+// editor <editor>\n(error# <n>)" was given through the engine's message
+// function. An editor that ends with a failure within a few seconds of its
+// start (no program to open the file with) gets the same warning, with its
+// exit status as the number, from the event loop.
+int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess* slot);
+// The same for a help text named by its Windows install path ("\QN\KVRXTN\...").
+int VmxHostOpenHelp(const char* editorName, const char* windowsPath, PlatformProcess* slot);
