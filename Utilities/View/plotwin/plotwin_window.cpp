@@ -1,0 +1,214 @@
+#include "Utilities/View/plotwin/plotwin_window.h"
+
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/menu.h>
+#include <wx/settings.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+
+#include <algorithm>
+
+#include "Utilities/View/plotwin/plotwin_canvas.h"
+#include "Utilities/View/plotwin/plotwin_draw.h"
+#include "Utilities/View/plotwin/plotwin_resources.h"
+#include "Utilities/View/plotwin/plotwin_text.h"
+#include "Utilities/View/viewer/view_messages.h"
+#include "Utilities/View/viewer/view_navigation.h"
+#include "Utilities/View/viewer/view_texts.h"
+#include "platform/ui/ui_ids.h"
+#include "platform/ui/ui_menus.h"
+
+namespace {
+
+// The trace-name font: fixed pitch, normal weight. The face of the original
+// resources is not here; DejaVu Sans Mono is named explicitly.
+constexpr char kNameFontFace[] = "DejaVu Sans Mono";
+
+constexpr int kCoordinatesPaneWidth = 120;
+constexpr int kStatusPanes = 3;
+
+}  // namespace
+
+CViewWindow::CViewWindow(ViewAppState& app) : app_(app) {}
+
+CViewWindow::~CViewWindow() = default;
+
+bool CViewWindow::CreateViewWindow() {
+    const wxString title = UiStringText(kPlotwinStrings, PlotwinFrameId);
+    if (!Create(nullptr, wxID_ANY, title, wxPoint(10, 10),
+                wxSize(app_.WorkAreaWidth - 20, app_.WorkAreaHeight - 45))) {
+        app_.ErrorText = "CFrameWnd creation failed.\n";
+        FatalError(app_);
+        return false;
+    }
+    wxMenuBar* menu = UiBuildMenuBar(kPlotwinMenu, &kPlotwinStrings);
+    if (menu != nullptr) SetMenuBar(menu);
+    SetAcceleratorTable(UiBuildAccelerators(kPlotwinAccelerators));
+    if (!CreateStatus()) {
+        app_.ErrorText = "Status bar creation failed.\n";
+        FatalError(app_);
+        return false;
+    }
+    scheme_ = PlotSchemeOf(app_.ColorScheme);
+    SetFontLimits(layout_, wxScreenDC().GetPPI().y);
+
+    // The plot area with its scroll bars; the horizontal bar always keeps its
+    // room (disabled while not in use), so the plot area never includes it.
+    canvas_ = new PlotCanvas(this, this);
+    vbar_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+    hbar_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
+    vbar_->SetMinSize(wxSize(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), -1));
+    hbar_->SetMinSize(wxSize(-1, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this)));
+    auto* grid = new wxFlexGridSizer(2, 2, 0, 0);
+    grid->AddGrowableRow(0);
+    grid->AddGrowableCol(0);
+    grid->Add(canvas_, 1, wxEXPAND);
+    grid->Add(vbar_, 0, wxEXPAND);
+    grid->Add(hbar_, 0, wxEXPAND);
+    grid->AddSpacer(0);
+    SetSizer(grid);
+    BindEvents();
+
+    if (!app_.StatusBarShown) GetStatusBar()->Hide();
+    Layout();
+    created_ = true;
+    if (!ComputeLayout()) return false;
+    SetScrollBars(PlotBarBoth);
+    ctrlDown_ = 0;
+    UpdateTitle();
+    UpdateViewInfo();
+    app_.StartPoint = 0;
+    RefreshBuffer();
+    canvas_->SetFocus();
+    return true;
+}
+
+bool CViewWindow::CreateStatus() {
+    wxStatusBar* bar = CreateStatusBar(kStatusPanes, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP, UiWxId(PlotwinCmdStatusBar));
+    if (bar == nullptr) return false;
+    const int widths[kStatusPanes] = {wxSystemSettings::GetMetric(wxSYS_SCREEN_X) / 4, kCoordinatesPaneWidth, -1};
+    const int styles[kStatusPanes] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
+    bar->SetStatusWidths(kStatusPanes, widths);
+    bar->SetStatusStyles(kStatusPanes, styles);
+    bar->SetStatusText(UiStringText(kPlotwinStrings, PlotwinStrIdlePrompt), 0);
+    bar->SetStatusText("( , )", 1);
+    bar->SetStatusText("View info", 2);
+    SetStatusBarPane(0);
+    return true;
+}
+
+wxSize CViewWindow::GetPlotArea() const {
+    const wxSize size = canvas_ != nullptr ? canvas_->GetClientSize() : wxSize(0, 0);
+    return wxSize(std::max(size.x, 0), std::max(size.y, 0));
+}
+
+int CViewWindow::ComputeLayout() {
+    if (!created_) return 1;
+    const wxSize area = GetPlotArea();
+    raster_.Resize(area.x, area.y);
+    const int result = ::ComputeLayout(app_, layout_, area.y, area.x, 0, [this](int height) { SetFontHeight(height); });
+    if (!result) return 0;
+    SetScrollBars(PlotBarHorizontal);
+    MarkForRepaint();
+    return 1;
+}
+
+int CViewWindow::SetFontHeight(int height) {
+    const int clamped = ClampFontHeight(layout_, height);
+    if (clamped == fontHeight_ && font_.IsOk()) return 0;
+    fontHeight_ = clamped;
+    font_ = wxFont(wxFontInfo(wxSize(0, clamped)).Family(wxFONTFAMILY_MODERN).FaceName(kNameFontFace));
+    wxMemoryDC dc;
+    dc.SetFont(font_);
+    int textWidth = 0;
+    int textHeight = 0;
+    int descent = 0;
+    int leading = 0;
+    dc.GetTextExtent("X", &textWidth, &textHeight, &descent, &leading);
+    layout_.LineHeight = textHeight + leading;
+    MeasureNames();
+    return 1;
+}
+
+void CViewWindow::MeasureNames() {
+    wxMemoryDC dc;
+    dc.SetFont(font_);
+    layout_.NameWidth = 0;
+    for (int t = 0; t < VIEW_MAX_TRACES; ++t) {
+        if (app_.TraceName[t][0] == '\0') continue;
+        layout_.NameWidth = std::max(layout_.NameWidth, dc.GetTextExtent(wxString::FromUTF8(app_.TraceName[t])).x);
+    }
+}
+
+void CViewWindow::RecreatePens() { scheme_ = PlotSchemeOf(app_.ColorScheme); }
+
+void CViewWindow::SetBar(wxScrollBar* bar, int position, int page, int range) {
+    bar->SetScrollbar(position, page, range, page);
+    bar->Enable(page < range);
+}
+
+void CViewWindow::SetScrollBars(int which) {
+    if (which & PlotBarVertical) SetBar(vbar_, app_.FirstTrace, app_.TracesShown, app_.TraceCount);
+    if (which & PlotBarHorizontal) SetBar(hbar_, app_.FirstSample, layout_.PlotWidth, app_.PointsPerBuffer);
+}
+
+void CViewWindow::MarkForRepaint() {
+    repaintPending_ = true;
+    if (canvas_ != nullptr) canvas_->Refresh(false);
+}
+
+void CViewWindow::RenderPending() {
+    if (!repaintPending_ || raster_.Width() == 0 || raster_.Height() == 0) return;
+    repaintPending_ = false;
+    EraseBackground(raster_, scheme_);
+    DrawTraceNames();
+    DrawTicks(raster_, layout_, scheme_);
+    DrawBaselines(raster_, app_, layout_, scheme_);
+    app_.FullRedraw = 1;
+    if (app_.BuffersReady) ::DrawTraces(raster_, app_, layout_, scheme_);
+}
+
+void CViewWindow::PaintPlot() { RenderPending(); }
+
+void CViewWindow::DrawTraceNames() {
+    const int shown = ShownTraceCount(app_);
+    const int first = ShownFirstTrace(app_);
+    for (int slot = 0; slot < shown; ++slot) {
+        DrawTextInto(raster_, font_, wxString::FromUTF8(app_.TraceName[first + slot]), 10,
+                     layout_.Baseline[slot] - layout_.LineHeight / 2, scheme_.text);
+    }
+}
+
+void CViewWindow::DrawTraces() {
+    if (repaintPending_) return;  // the pending repaint draws the buffer in full
+    ::DrawTraces(raster_, app_, layout_, scheme_);
+    canvas_->Refresh(false);
+}
+
+int CViewWindow::RefreshBuffer() {
+    const bool reading = app_.FileOpen != 0;
+    if (!RefreshScanData(app_)) return 0;
+    if (reading) DrawTraces();
+    UpdateTitle();
+    UpdateViewInfo();
+    return 1;
+}
+
+void CViewWindow::RedrawBuffer() {
+    UpdateTitle();
+    UpdateViewInfo();
+    if (app_.BuffersReady) DrawTraces();
+}
+
+void CViewWindow::UpdateTitle() { SetTitle(wxString::FromUTF8(FormatTitle(app_))); }
+
+void CViewWindow::UpdateViewInfo() {
+    if (GetStatusBar() != nullptr) GetStatusBar()->SetStatusText(wxString::FromUTF8(FormatViewInfo(app_)), 2);
+}
+
+void CViewWindow::ShowStatusBar() {
+    GetStatusBar()->Show(app_.StatusBarShown != 0);
+    SendSizeEvent();
+}
