@@ -293,7 +293,7 @@ int CfgLoad(const uint8_t* data, size_t size, SensorConfig& config, int* convert
                 snprintf(kind, sizeof kind, "version %d", version);
             }
             if (converted) *converted = 0;
-            return Fail(error, "the %s file of %zu bytes ends inside %s, which starts at byte %zu", kind, size,
+            return Fail(error, "the %s file of %zu bytes is too short: it ends before the end of %s, which starts at byte %zu", kind, size,
                         in.FailedAt(), in.Position());
         }
         ClampLoaded(scratch);

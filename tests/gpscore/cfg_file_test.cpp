@@ -136,10 +136,14 @@ TEST(CfgFile, AFileCutShortAnywhereIsRefusedAndTheConfigurationStaysWhole) {
     SensorConfig config = Before();
     char error[CFG_ERROR_SIZE];
     CfgLoad(file.data(), 60, config, nullptr, error);
-    EXPECT_STREQ(error, "the version 403 file of 60 bytes ends inside DatumDA, which starts at byte 54");
+    EXPECT_STREQ(error,
+                 "the version 403 file of 60 bytes is too short: it ends before the end of DatumDA, which starts at "
+                 "byte 54");
     const std::vector<uint8_t> old = Fixture("old-format.cfg");
     CfgLoad(old.data(), 89, config, nullptr, error);
-    EXPECT_STREQ(error, "the old-format file of 89 bytes ends inside Cfg1Field14, which starts at byte 88");
+    EXPECT_STREQ(error,
+                 "the old-format file of 89 bytes is too short: it ends before the end of Cfg1Field14, which starts "
+                 "at byte 88");
 }
 
 TEST(CfgFile, AnEmptyFileLeavesTheConfigurationUnchanged) {
