@@ -30,8 +30,8 @@ struct TruthSecond {
 
 struct GroundTruth {
     std::vector<TruthSample> samples;  // empty when sample recording is off
-    std::vector<TruthEdge> edges;
-    std::vector<TruthSecond> seconds;
+    std::vector<TruthEdge> edges;      // empty when second recording is off
+    std::vector<TruthSecond> seconds;  // empty when second recording is off
     int64_t samplesSent = 0;
     int64_t dataPackets = 0;    // data packets generated (before packet faults)
     int64_t statusPackets = 0;  // status packets generated (before packet faults)

@@ -12,6 +12,27 @@ namespace {
 
 constexpr int32_t kExtremes[4] = {-8388608, 8388607, 0, -1};
 
+// The receiver's place; each second of sentences moves it by up to a thousandth of a degree.
+constexpr double kReceiverLatitude = 48.1173;   // north
+constexpr double kReceiverLongitude = 11.5167;  // east
+constexpr double kReceiverAltitude = 545.4;     // metres
+constexpr uint64_t kJitterSteps = 1000;         // millionths of a degree
+constexpr double kAltitudePerDegree = 100.0;    // metres of altitude jitter per degree of position jitter
+
+// A framed sentence: "$", the five-character name and "," before its fields;
+// "*", two checksum digits, CR and LF after them.
+constexpr size_t kSentenceHead = 7;
+constexpr size_t kSentenceTail = 5;
+constexpr uint64_t kMostLostBytes = 8;  // a lost-bytes fault drops 1 to this many field bytes
+// An over-long sentence gets a field of zeros that brings its body to this length (at least this padding).
+constexpr size_t kOverLongBody = 90;
+constexpr size_t kLeastOverLongPadding = 10;
+
+SimFix ReceiverFix(int64_t utcSecond, double jitter, int satellites) {
+    return {PlatformSecondsToCivil(utcSecond), kReceiverLatitude + jitter, kReceiverLongitude + jitter,
+            kReceiverAltitude + jitter * kAltitudePerDegree, satellites, true};
+}
+
 std::string Replace(const std::string& text, size_t at, size_t count, const std::string& with) {
     std::string result = text;
     result.replace(at, count, with);
@@ -172,7 +193,7 @@ void PacketStream::PassEdges(int64_t number, double time, SimSample* sample) {
         int64_t utc = config_.startSecond + std::llround(nextEdge_);
         toggle_ ^= 1;
         gga_ = static_cast<uint8_t>(ppsCount_ & 0x0F);
-        truth_.edges.push_back({number, utc, count, ppsCount_});
+        if (config_.recordSeconds) truth_.edges.push_back({number, utc, count, ppsCount_});
         QueueSecond(utc, ppsCount_, nextEdge_);
         ++ppsCount_;
         nextEdge_ += 1.0;
@@ -191,24 +212,25 @@ void PacketStream::QueueSerialBytes(const std::string& bytes, double* time) {
 }
 
 void PacketStream::QueueMidSentenceStart() {
-    SimFix fix{PlatformSecondsToCivil(config_.startSecond), 48.1173, 11.5167, 545.4, 8, true};
+    SimFix fix = ReceiverFix(config_.startSecond, 0.0, 8);
     std::vector<uint8_t> equipment = {8, static_cast<uint8_t>(config_.firstPpsCount - 1), 1, 0x19, 0x80, 0, 0, 0};
     std::string bytes;
     for (const std::string& s : SecondSentences(fix, {}, &equipment)) bytes += s;
     size_t cut = 1 + rng_() % (bytes.size() - 1);  // past the first "$", so no second starts here
     double time = config_.startPhase;
     QueueSerialBytes(bytes.substr(cut), &time);
-    if (config_.padSeconds)
-        QueueSerialBytes(std::string((kSimSerialBytesPerPacket - serial_.size() % kSimSerialBytesPerPacket) %
-                                         kSimSerialBytesPerPacket,
-                                     '\0'),
-                         &time);
+    PadSecond(&time);
+}
+
+void PacketStream::PadSecond(double* time) {
+    if (!config_.padSeconds) return;
+    const size_t partial = serial_.size() % kSimSerialBytesPerPacket;
+    if (partial != 0) QueueSerialBytes(std::string(kSimSerialBytesPerPacket - partial, '\0'), time);
 }
 
 void PacketStream::QueueSecond(int64_t utcSecond, int ppsCount, double edgeTime) {
-    double jitter = static_cast<double>(rng_() % 1000) / 1.0e6;
-    SimFix fix{PlatformSecondsToCivil(utcSecond), 48.1173 + jitter, -11.5167 - jitter, 545.4 + jitter * 100,
-               4 + static_cast<int>(rng_() % 9), true};
+    double jitter = static_cast<double>(rng_() % kJitterSteps) / 1.0e6;
+    SimFix fix = ReceiverFix(utcSecond, jitter, 4 + static_cast<int>(rng_() % 9));
     std::vector<uint8_t> equipment(8);
     equipment[0] = 8;
     equipment[1] = static_cast<uint8_t>(ppsCount);
@@ -227,12 +249,8 @@ void PacketStream::QueueSecond(int64_t utcSecond, int ppsCount, double edgeTime)
     double time = edgeTime + config_.serialDelay;
     if (!serial_.empty()) time = std::max(time, serial_.back().time);
     QueueSerialBytes(bytes, &time);
-    if (config_.padSeconds)
-        QueueSerialBytes(std::string((kSimSerialBytesPerPacket - serial_.size() % kSimSerialBytesPerPacket) %
-                                         kSimSerialBytesPerPacket,
-                                     '\0'),
-                         &time);
-    truth_.seconds.push_back(std::move(truth));
+    PadSecond(&time);
+    if (config_.recordSeconds) truth_.seconds.push_back(std::move(truth));
 }
 
 std::vector<SerialFault> PacketStream::SerialFaultsFor(int64_t secondIndex) {
@@ -266,10 +284,12 @@ void PacketStream::ApplySentenceFault(SerialFault fault, std::vector<std::string
     size_t i = PickSentence(s);
     switch (fault) {
     case SerialFault::LostBytes: {
-        if (s[i].size() < 20) break;
-        size_t length = 1 + rng_() % 8;
-        size_t at = 7 + rng_() % (s[i].size() - 12);
-        s[i] = Replace(s[i], at, std::min(length, s[i].size() - 5 - at), "");
+        // From the fields only: the head and the tail stay whole.
+        if (s[i].size() < kSentenceHead + kMostLostBytes + kSentenceTail) break;
+        const size_t fields = s[i].size() - kSentenceHead - kSentenceTail;
+        size_t length = 1 + rng_() % kMostLostBytes;
+        size_t at = kSentenceHead + rng_() % fields;
+        s[i] = Replace(s[i], at, std::min(length, kSentenceHead + fields - at), "");
         break;
     }
     case SerialFault::BadChecksum: {
@@ -284,9 +304,12 @@ void PacketStream::ApplySentenceFault(SerialFault fault, std::vector<std::string
             if (HasLetterDigit(s[j])) i = j;
         s[i] = SimNmeaFrame(Body(s[i]), true);
         break;
-    case SerialFault::OverLong:
-        s[i] = SimNmeaFrame(Body(s[i]) + "," + std::string(90 - std::min<size_t>(Body(s[i]).size(), 80), '0'));
+    case SerialFault::OverLong: {
+        const std::string body = Body(s[i]);
+        const size_t padding = std::max(kOverLongBody - std::min(body.size(), kOverLongBody), kLeastOverLongPadding);
+        s[i] = SimNmeaFrame(body + "," + std::string(padding, '0'));
         break;
+    }
     case SerialFault::UnknownName:
         s.insert(s.begin() + static_cast<long>(std::max<size_t>(i, 1)), SimNmeaFrame("GPXYZ,1,2,3"));
         break;

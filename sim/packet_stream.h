@@ -1,8 +1,10 @@
 // The simulated board's packet stream: data packets of two samples each with
 // the PPS marks of a GPS receiver at whole UTC seconds, and status packets
 // carrying the receiver's NMEA sentences of each second with the board's
-// equipment record. Seeded, so a run repeats exactly; every packet sent is
-// recorded in a ground truth; fault knobs spoil packets and sentences.
+// equipment record. Seeded, so a run repeats exactly; what was sent is
+// recorded in a ground truth (every sample, edge and second, unless switched
+// off: a stream that runs for days keeps only the counts); fault knobs spoil
+// packets and sentences.
 //
 // PPS mark: the first sample after an edge has its Toggle flipped, its GGA set
 // to the new edge count modulo 16 (all later samples keep it) and its on-board
@@ -44,6 +46,7 @@ struct PacketStreamConfig {
     bool padSeconds = true;       // fill the last status packet of each second with zero bytes
     bool startMidSentence = true;  // the serial stream begins inside the previous second's sentences
     bool recordSamples = true;     // keep every sample in the ground truth
+    bool recordSeconds = true;     // keep every PPS edge and second of sentences in the ground truth
     bool fixedInputs = false;      // every sample carries inputs (else random chip values)
     int32_t inputs[8] = {};        // 24-bit chip values, chips 0 to 7
 };
@@ -122,6 +125,7 @@ private:
     void QueueSecond(int64_t utcSecond, int ppsCount, double edgeTime);
     void QueueSerialBytes(const std::string& bytes, double* time);
     void QueueMidSentenceStart();
+    void PadSecond(double* time);
     std::vector<std::string> SecondSentences(const SimFix& fix, const std::vector<SerialFault>& faults,
                                              std::vector<uint8_t>* equipment);
     void ApplySentenceFault(SerialFault fault, std::vector<std::string>* sentences,

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "acq/qndat_nmea.h"
 #include "sim/nmea_encoder.h"
 #include "sim/packet_stream.h"
 
@@ -83,6 +84,60 @@ TEST(PacketStreamTest, SentencesOfEachModel) {
             ASSERT_EQ(second.equipment[1], static_cast<uint8_t>(second.ppsCount));
         }
     }
+}
+
+// The serial bytes of the status packets among the given packets, in order.
+std::string SerialBytes(const std::vector<uint8_t>& packets) {
+    std::string serial;
+    for (size_t p = 0; p < packets.size(); p += 64)
+        if ((packets[p] & 0xF0) == 0x10) serial.append(packets.begin() + p + 1, packets.begin() + p + 64);
+    return serial;
+}
+
+// The whole sentences of a serial stream, each with whether it carried the equipment
+// record (the first of a second), the record taken out; bytes before the first whole
+// sentence and padding are skipped.
+std::vector<std::pair<std::string, bool>> Sentences(const std::string& serial) {
+    std::vector<std::pair<std::string, bool>> sentences;
+    for (size_t at = serial.find('$'); at != std::string::npos && at + 7 < serial.size(); at = serial.find('$', at)) {
+        std::string sentence = serial.substr(at, 6);
+        const bool equipment = serial.compare(at + 6, 1, "^") == 0;
+        const size_t fields = at + 6 + (equipment ? 10 : 0);
+        const size_t end = serial.find('\n', fields);
+        if (end == std::string::npos) break;
+        sentences.emplace_back(sentence + serial.substr(fields, end + 1 - fields), equipment);
+        at = end;
+    }
+    return sentences;
+}
+
+TEST(PacketStreamTest, EveryPositionIsTheReceiversOwn) {
+    // 48 07.038 N, 11 31.002 E in ddmm.mmmm; each second moves by up to a thousandth of a degree.
+    constexpr double kLatitude = 4807.038, kLongitude = 1131.002, kJitterMinutes = 0.07;
+    int fromTheStart = 0;  // positions in the sentences before the first whole second
+    for (uint64_t seed = 1; seed <= 8; ++seed) {
+        PacketStreamConfig config;
+        config.seed = seed;
+        config.recordSamples = false;
+        PacketStream stream(config);
+        bool secondsBegun = false;
+        int positions = 0;
+        for (const auto& [sentence, equipment] : Sentences(SerialBytes(Take(&stream, 2000)))) {
+            secondsBegun = secondsBegun || equipment;
+            QnDatNmeaFields fields{};
+            QnDatNmeaSentence row{};
+            ASSERT_EQ(QnDatNmeaParse(sentence.c_str(), &fields), 1) << sentence;
+            if (QnDatNmeaSentenceFind(fields.Field[0], &row) == 0 || row.PosPriority == QN_NMEA_NO_PRIORITY) continue;
+            double latitude = 0, longitude = 0;
+            ASSERT_EQ(QnDatNmeaReadLatLon(&fields, row.PosField, &latitude, &longitude), 1) << sentence;
+            EXPECT_NEAR(latitude, kLatitude, kJitterMinutes) << "seed " << seed << ": " << sentence;
+            EXPECT_NEAR(longitude, kLongitude, kJitterMinutes) << "seed " << seed << ": " << sentence;
+            fromTheStart += !secondsBegun;
+            ++positions;
+        }
+        EXPECT_GT(positions, 10) << "seed " << seed;
+    }
+    EXPECT_GT(fromTheStart, 0) << "some stream begins inside sentences that carry a position";
 }
 
 TEST(PacketStreamTest, EquipmentBytesRangeOverEveryValue) {
