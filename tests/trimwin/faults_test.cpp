@@ -1,0 +1,172 @@
+// Trimwin in-process on bad input and failing boards: field text that does
+// not convert, titles the calibration file cannot carry, settings errors at
+// start, measurements without samples and boards that cannot be opened.
+#include <wx/filefn.h>
+
+#include <cmath>
+#include <string>
+
+#include "VMX/Calibrate/trimwin/trimwin_number_text.h"
+#include "VMX/vmx_settings.h"
+#include "tests/trimwin/trimwin_fixture.h"
+
+namespace {
+
+using Faults = TrimwinTest;
+
+TEST(TrimwinNumbers, ConvertOnlyWhenTheFieldHoldsOneFiniteNumberThatFits) {
+    struct Case {
+        const char* legend;
+        const char* text;
+        bool isInt;
+        int intValue;
+        bool isValue;
+        double value;
+    };
+    const Case cases[] = {
+        {"plain", "42", true, 42, true, 42.0},
+        {"blanks and a plus sign", " +7 ", true, 7, true, 7.0},
+        {"negative decimal", "-2.5", false, 0, true, -2.5},
+        {"exponent", "3e-3", false, 0, true, 0.003},
+        {"largest int", "2147483647", true, 2147483647, true, 2147483647.0},
+        {"beyond an int", "4294967296", false, 0, true, 4294967296.0},
+        {"unit after the number", "1.5V", false, 0, false, 0},
+        {"empty", "", false, 0, false, 0},
+        {"word", "abc", false, 0, false, 0},
+        {"infinity", "inf", false, 0, false, 0},
+        {"not a number", "nan", false, 0, false, 0},
+        {"beyond a double", "1e999", false, 0, false, 0},
+        {"two signs", "+-1", false, 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        int i = -1;
+        double d = -1.0;
+        EXPECT_EQ(TrimwinParseInt(c.text, &i), c.isInt) << c.legend;
+        EXPECT_EQ(i, c.isInt ? c.intValue : -1) << c.legend << ": unchanged when it does not convert";
+        EXPECT_EQ(TrimwinParseValue(c.text, &d), c.isValue) << c.legend;
+        EXPECT_EQ(d, c.isValue ? c.value : -1.0) << c.legend;
+    }
+    EXPECT_EQ(TrimwinValueText(7.62939453125), "7.629395");
+    EXPECT_EQ(TrimwinValueText(-0.1), "-0.100000");
+}
+
+// Counts too large for an int and values that are not finite leave the fields'
+// last good numbers (and their neighbours) in place; the file stays readable.
+TEST_F(Faults, FieldsThatDoNotConvertKeepTheirLastGoodNumber) {
+    ASSERT_NE(StartWith(""), nullptr);
+    const TrmState before = gTrmState;
+    for (const char* text : {"inf", "nan", "1e999", "-1e999", "abc", "1.5V"}) {
+        Type(TrimwinValueACtl, text);
+        Type(TrimwinValueBCtl, text);
+        Type(TrimwinCountsACtl, "4294967296");
+        Type(TrimwinCountsBCtl, "-4294967297");
+        Click(TrimwinSaveBtn);
+        EXPECT_EQ(Status(), " Saved results in file Trm.ini.") << text;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(gTrmState.ValueA[c], before.ValueA[c]) << text << ", channel " << c;
+            EXPECT_EQ(gTrmState.ValueB[c], before.ValueB[c]) << text << ", channel " << c;
+            EXPECT_EQ(gTrmState.CountsA[c], before.CountsA[c]) << text << ", channel " << c;
+            EXPECT_EQ(gTrmState.CountsB[c], before.CountsB[c]) << text << ", channel " << c;
+        }
+    }
+    ASSERT_EQ(VmxIniRead("Trm.ini"), 1);
+    EXPECT_TRUE(std::isfinite(gVmxSettings.Channel[0].ChannelSlope));
+    EXPECT_EQ(recorder.boxes.size(), 0u) << LastBox();
+}
+
+TEST_F(Faults, ATitleOrUnitsWithADoubleQuoteIsRefusedAtSaveAndNothingIsWritten) {
+    ASSERT_NE(StartWith(""), nullptr);
+    struct Case {
+        const char* legend;
+        int field;
+    };
+    for (const Case& c : {Case{"title", TrimwinTitleCtl}, Case{"units", TrimwinUnitsCtl}}) {
+        Type(c.field, "5\" gauge");
+        PickChannel(2);  // the quote now sits in another channel than the one shown
+        Click(TrimwinSaveBtn);
+        EXPECT_EQ(Status(), " Not saved: a title or units text of channel 0 holds a double quote.") << c.legend;
+        EXPECT_FALSE(wxFileExists("Trm.ini")) << c.legend;
+        EXPECT_EQ(dialog->ValuesChanged, 1) << c.legend;
+        PickChannel(0);
+        Type(c.field, "gauge");
+    }
+    Click(TrimwinSaveBtn);
+    EXPECT_EQ(Status(), " Saved results in file Trm.ini.");
+}
+
+// The fields take at most 255 characters; the records hold 255 bytes.
+TEST_F(Faults, ALongTitleIsCutTo255BytesAndReadsBack) {
+    ASSERT_NE(StartWith(""), nullptr);
+    const std::string title255(255, 't');
+    struct Case {
+        const char* legend;
+        std::string typed;
+        std::string saved;
+    };
+    const Case cases[] = {
+        {"255 characters", title255, title255},
+        {"255 two-byte characters: whole characters up to byte 254", [] {
+             std::string text;
+             for (int i = 0; i < 255; ++i) text += "\xC3\xA9";
+             return text;
+         }(), [] {
+             std::string text;
+             for (int i = 0; i < 127; ++i) text += "\xC3\xA9";
+             return text;
+         }()},
+        {"a two-byte character across byte 255", std::string(254, 'v') + "\xC3\xA9", std::string(254, 'v')},
+    };
+    for (const Case& c : cases) {
+        Type(TrimwinTitleCtl, wxString::FromUTF8(c.typed));
+        Click(TrimwinSaveBtn);
+        ASSERT_EQ(Status(), " Saved results in file Trm.ini.") << c.legend;
+        ASSERT_EQ(VmxIniRead("Trm.ini"), 1) << c.legend;
+        EXPECT_EQ(gVmxSettings.Channel[0].ChannelTitle, c.saved) << c.legend;
+    }
+}
+
+// Mended: a parser error during VmxInit ends the program before the dialog
+// shows, whatever VmxInit returns.
+TEST_F(Faults, ASettingsErrorAtStartEndsTheProgramBeforeTheDialog) {
+    for (const char* settings : {"ChannelPlaces 0 = 11\n", "Nonsense = 1\n", "ChannelTitle 0 = \"open\n"}) {
+        recorder.boxes.clear();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(StartWith(settings), nullptr) << settings;
+        const std::string errors = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(QuitCode(), 1) << settings;
+        ASSERT_FALSE(recorder.boxes.empty()) << settings;
+        EXPECT_TRUE(recorder.boxes[0].text.StartsWith("Error occurred on 08/30/10 at 14:05:09")) << LastBox();
+        EXPECT_NE(errors.find(recorder.boxes[0].text.utf8_string()), std::string::npos) << errors;
+        EXPECT_EQ(CTrmApp::m_pMainDlg, nullptr) << settings;
+        wxTheApp->OnRun();  // takes the quit request
+    }
+}
+
+TEST_F(Faults, AMeasurementWithoutSamplesFailsAfterFiveTriesAndKeepsTheCount) {
+    ASSERT_NE(StartWith(""), nullptr);
+    firmware.Faults().refused[0x14] = -1;  // not started: every read is empty
+    Click(TrimwinMeasureABtn);
+    EXPECT_EQ(Status(), " Measurement failed for value A.");
+    EXPECT_EQ(Field(TrimwinCountsACtl), "0");
+    EXPECT_EQ(clock.Sleeps(), (std::vector<int>{2000, 2000, 2000, 2000, 2000}));
+    EXPECT_EQ(model.OpenHandles(), 0);
+    EXPECT_EQ(dialog->ValuesChanged, 0);
+}
+
+TEST_F(Faults, ABoardThatCannotBeOpenedShowsTheEnginesMessageWithTheCodesText) {
+    ASSERT_NE(StartWith(""), nullptr);
+    firmware.Status()[1] = 0;  // power too low
+    testing::internal::CaptureStderr();
+    Click(TrimwinMeasureBBtn);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].caption, "Trimwin");
+    EXPECT_TRUE(recorder.boxes[0].text.EndsWith("QnKvrXtnOpen failed with error # 8: POWER IS TOO LOW FOR OPEN.\n"))
+        << LastBox();
+    EXPECT_NE(errors.find(recorder.boxes[0].text.utf8_string()), std::string::npos) << errors;
+    EXPECT_EQ(Status(), " Measurement failed for value B.");
+    EXPECT_EQ(Field(TrimwinCountsBCtl), "8000000");
+    EXPECT_FALSE(Ended());
+}
+
+}  // namespace
