@@ -19,18 +19,26 @@ constexpr FormatRow kFormats[SCAN_FORMAT_KINDS] = {
     {"# format=fw_debug", 163, 0},
 };
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// Character classes of the scanners: blank (white space), or the digit's value, 36 for none.
+struct CharTable {
+    bool blank[256];
+    uint8_t digit[256];
+    constexpr CharTable() : blank(), digit() {
+        for (int c = 0; c < 256; ++c) {
+            blank[c] = c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+            digit[c] = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'z' ? c - 'a' + 10 : c >= 'A' && c <= 'Z' ? c - 'A' + 10 : 36;
+        }
+    }
+};
+constexpr CharTable kChars;
 
 const char* SkipBlanks(const char* text) {
-    while (IsBlank(*text)) ++text;
+    while (kChars.blank[static_cast<unsigned char>(*text)]) ++text;
     return text;
 }
 
 int DigitValue(char c, int base) {
-    int value = 36;
-    if (c >= '0' && c <= '9') value = c - '0';
-    else if (c >= 'a' && c <= 'z') value = c - 'a' + 10;
-    else if (c >= 'A' && c <= 'Z') value = c - 'A' + 10;
+    const int value = kChars.digit[static_cast<unsigned char>(c)];
     return value < base ? value : -1;
 }
 
