@@ -220,5 +220,5 @@ void CViewWindow::VerticalScroll(int code, int thumb) {
 }
 
 void CViewWindow::MouseMove(int x, int y) {
-    if (GetStatusBar() != nullptr) GetStatusBar()->SetStatusText(wxString::FromUTF8(FormatPointerInfo(app_, layout_, x, y)), 1);
+    statusBar_->SetStatusText(wxString::FromUTF8(FormatPointerInfo(app_, layout_, x, y)), 1);
 }

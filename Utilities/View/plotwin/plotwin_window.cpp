@@ -68,10 +68,13 @@ bool CViewWindow::CreateViewWindow() {
     grid->Add(vbar_, 0, wxEXPAND);
     grid->Add(hbar_, 0, wxEXPAND);
     grid->AddSpacer(0);
-    SetSizer(grid);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(grid, 1, wxEXPAND);
+    column->Add(statusBar_, 0, wxEXPAND);
+    SetSizer(column);
     BindEvents();
 
-    if (!app_.StatusBarShown) GetStatusBar()->Hide();
+    if (!app_.StatusBarShown) statusBar_->Hide();
     Layout();
     created_ = true;
     if (!ComputeLayout()) return false;
@@ -86,8 +89,13 @@ bool CViewWindow::CreateViewWindow() {
 }
 
 bool CViewWindow::CreateStatus() {
-    wxStatusBar* bar = CreateStatusBar(kStatusPanes, wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP, UiWxId(PlotwinCmdStatusBar));
-    if (bar == nullptr) return false;
+    auto* bar = new wxStatusBar;
+    if (!bar->Create(this, UiWxId(PlotwinCmdStatusBar), wxSTB_DEFAULT_STYLE & ~wxSTB_SIZEGRIP)) {
+        delete bar;
+        return false;
+    }
+    statusBar_ = bar;
+    bar->SetFieldsCount(kStatusPanes);
     const int widths[kStatusPanes] = {wxSystemSettings::GetMetric(wxSYS_SCREEN_X) / 4, kCoordinatesPaneWidth, -1};
     const int styles[kStatusPanes] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
     bar->SetStatusWidths(kStatusPanes, widths);
@@ -95,8 +103,11 @@ bool CViewWindow::CreateStatus() {
     bar->SetStatusText(UiStringText(kPlotwinStrings, PlotwinStrIdlePrompt), 0);
     bar->SetStatusText("( , )", 1);
     bar->SetStatusText("View info", 2);
-    SetStatusBarPane(0);
     return true;
+}
+
+void CViewWindow::DoGiveHelp(const wxString& text, bool show) {
+    statusBar_->SetStatusText(show ? text : UiStringText(kPlotwinStrings, PlotwinStrIdlePrompt), 0);
 }
 
 wxSize CViewWindow::GetPlotArea() const {
@@ -205,10 +216,10 @@ void CViewWindow::RedrawBuffer() {
 void CViewWindow::UpdateTitle() { SetTitle(wxString::FromUTF8(FormatTitle(app_))); }
 
 void CViewWindow::UpdateViewInfo() {
-    if (GetStatusBar() != nullptr) GetStatusBar()->SetStatusText(wxString::FromUTF8(FormatViewInfo(app_)), 2);
+    statusBar_->SetStatusText(wxString::FromUTF8(FormatViewInfo(app_)), 2);
 }
 
 void CViewWindow::ShowStatusBar() {
-    GetStatusBar()->Show(app_.StatusBarShown != 0);
-    SendSizeEvent();
+    statusBar_->Show(app_.StatusBarShown != 0);
+    Layout();
 }

@@ -10,6 +10,7 @@
 #include <wx/font.h>
 #include <wx/frame.h>
 #include <wx/scrolbar.h>
+#include <wx/statusbr.h>
 
 #include <cstdint>
 
@@ -82,6 +83,7 @@ public:
     const PlotRaster& Raster() const { return raster_; }
     const PlotScheme& Scheme() const { return scheme_; }
     PlotCanvas* Canvas() const { return canvas_; }
+    wxStatusBar* StatusBar() const { return statusBar_; }
     wxScrollBar* HorizontalBar() const { return hbar_; }
     wxScrollBar* VerticalBar() const { return vbar_; }
     int CtrlDown() const { return ctrlDown_; }
@@ -90,7 +92,10 @@ public:
     void PaintPlot();
 
 private:
+    // The status bar is laid out with the plot area (shown and hidden at once);
+    // its first pane shows the menu prompts.
     bool CreateStatus();
+    void DoGiveHelp(const wxString& text, bool show) override;
     void BindEvents();
     void OnMenuCommand(wxCommandEvent& event);
     void OnUpdateCheck(wxUpdateUIEvent& event);
@@ -112,6 +117,7 @@ private:
     PlotCanvas* canvas_ = nullptr;
     wxScrollBar* hbar_ = nullptr;
     wxScrollBar* vbar_ = nullptr;
+    wxStatusBar* statusBar_ = nullptr;
     int ctrlDown_ = 0;
     bool repaintPending_ = true;
     bool created_ = false;  // size events before the window is made change nothing

@@ -1,0 +1,289 @@
+// Plotwin's commands, keys, scroll bars and pointer in-process: moves through
+// a file with the read failure at its end, the buffer keys, the amplitude
+// keys, scrolling, Open (good, unreadable, rejected, cancelled), the toggles
+// with their check marks, the status bar, F2 and the status panes.
+#include <regex>
+
+#include "tests/plotwin/plotwin_fixture.h"
+
+namespace {
+
+class Commands : public PlotwinTest {
+protected:
+    // Sizes the window so that the plot is width samples wide.
+    void SetPlotWidth(int width) {
+        const int change = width - Layout().PlotWidth;
+        const wxSize client = window->GetClientSize();
+        window->SetClientSize(client.x + change, client.y);
+        UiTestPump();
+        ASSERT_EQ(Layout().PlotWidth, width);
+    }
+};
+
+TEST_F(Commands, NextGoesToTheLastBufferThenFailsAndStays) {
+    WriteScan("a.asc", Points(1000));
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    ASSERT_EQ(App().PointsPerBuffer, 1152);
+    for (int64_t expected = 128; expected <= 896; expected += 128) {
+        Command(PlotwinCmdNext);
+        ASSERT_EQ(App().StartPoint, expected);
+    }
+    EXPECT_TRUE(recorder.boxes.empty());
+    EXPECT_EQ(Pane(2), "  AutoDC  a.asc  Pt 896 to 2047");
+    Command(PlotwinCmdNext);
+    EXPECT_EQ(App().StartPoint, 896);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(recorder.boxes[0].caption, "Plotwin");
+    EXPECT_EQ(LastBox(), "Error occurred on 03/03/10 at 14:05:09\n\nCould not read data for point 1024 from " +
+                             App().DataFilePath + ".\n\n");
+    EXPECT_EQ(Pane(2), "  AutoDC  a.asc  Pt 896 to 2047");
+    Key(PlotVkRight);
+    EXPECT_EQ(App().StartPoint, 896);
+    EXPECT_EQ(recorder.boxes.size(), 2u);
+}
+
+TEST_F(Commands, PreviousAndLeftAtTheStartReadPointZeroAgainSilently) {
+    WriteScan("a.asc", Points(1000));
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    Command(PlotwinCmdPrevious);
+    Key(PlotVkLeft);
+    Key(PlotVkLeft, true);
+    EXPECT_EQ(App().StartPoint, 0);
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(Commands, CtrlArrowsAndCtrlHomeMoveByBuffers) {
+    WriteScan("a.asc", Points(5000));
+    ASSERT_NE(Start({"a.asc"}, 1920), nullptr);
+    ASSERT_EQ(App().PointsPerBuffer, 1792);
+    for (int i = 0; i < 7; ++i) Key(PlotVkRight);
+    ASSERT_EQ(App().StartPoint, 896);
+    Key(PlotVkLeft, true);
+    EXPECT_EQ(App().StartPoint, 0);
+    Key(PlotVkRight, true);
+    Key(PlotVkRight, true);
+    EXPECT_EQ(App().StartPoint, 3584);
+    Command(PlotwinCmdForwardBuffer);  // past the data: the box, and the view stays
+    EXPECT_EQ(App().StartPoint, 3584);
+    EXPECT_NE(LastBox().find("Could not read data for point 5376 from"), std::string::npos);
+    Command(PlotwinCmdBackBuffer);
+    EXPECT_EQ(App().StartPoint, 1792);
+    Key(PlotVkRight);  // Ctrl was released
+    EXPECT_EQ(App().StartPoint, 1920);
+    Key(PlotVkHome, true);
+    EXPECT_EQ(App().StartPoint, 0);
+    EXPECT_EQ(window->CtrlDown(), 0);
+}
+
+TEST_F(Commands, AmplitudeKeysStayWithinTheShiftRangeAndRetitle) {
+    WriteScan("a.asc", Points(1000));
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    EXPECT_EQ(Title(), "Plotwin - Showing 16 bits - Single file name");
+    Key(PlotVkUp, false, 3);
+    EXPECT_EQ(App().ShiftBy, 5);
+    EXPECT_EQ(Title(), "Plotwin - Showing 19 bits - Single file name");
+    Key(PlotVkKeypadPlus, false, 10);
+    EXPECT_EQ(App().ShiftBy, 0);
+    Key(PlotVkPeriod, true);
+    EXPECT_EQ(App().ShiftBy, 0);
+    Key(PlotVkDown, false, 30);
+    EXPECT_EQ(App().ShiftBy, 23);
+    Key(PlotVkComma);
+    EXPECT_EQ(App().ShiftBy, 23);
+    EXPECT_EQ(Title(), "Plotwin - Showing 1 bits - Single file name");
+    Key(PlotVkMinus);
+    Key(PlotVkPlus);
+    EXPECT_EQ(App().ShiftBy, 22);
+}
+
+TEST_F(Commands, HorizontalScrollingMovesWithinTheBuffer) {
+    WriteScan("a.asc", Points(3000));
+    ASSERT_NE(Start({"a.asc"}, 1920), nullptr);
+    SetPlotWidth(1000);
+    const int width = 1000;
+    const int end = 791;
+    const int line = 39;
+    Key(PlotVkEnd, true);  // nothing
+    EXPECT_EQ(App().FirstSample, 0);
+    Key(PlotVkEnd);
+    EXPECT_EQ(App().FirstSample, end);
+    EXPECT_EQ(window->HorizontalBar()->GetThumbPosition(), end);
+    Key(PlotVkHome);
+    EXPECT_EQ(App().FirstSample, 0);
+    struct Row {
+        const char* legend;
+        int code;
+        int thumb;
+        int expected;
+    };
+    const Row rows[] = {
+        {"line right", ViewScrollLineForward, 0, line},
+        {"line right again", ViewScrollLineForward, 0, 2 * line},
+        {"line left", ViewScrollLineBack, 0, line},
+        {"thumb dragged: kept", ViewScrollThumbTrack, 7, line},
+        {"thumb released", ViewScrollThumbRelease, 7, 7},
+        {"page left past 0", ViewScrollPageBack, 0, 0},
+        {"page right", ViewScrollPageForward, 0, std::min(width, end)},
+        {"thumb past the end", ViewScrollThumbRelease, 5000, end},
+        {"end of scrolling: kept", ViewScrollEndScroll, 0, end},
+        {"left end", ViewScrollStart, 0, 0},
+    };
+    for (const Row& row : rows) {
+        window->HorizontalScroll(row.code, row.thumb);
+        EXPECT_EQ(App().FirstSample, row.expected) << row.legend;
+    }
+    // Moves keep the scroll position within the buffer.
+    window->HorizontalScroll(ViewScrollThumbRelease, 100);
+    Command(PlotwinCmdNext);
+    EXPECT_EQ(App().FirstSample, 100);
+}
+
+TEST_F(Commands, HorizontalBarUnusedWhenThePlotIsWiderThanTheBuffer) {
+    WriteScan("a.asc", Points(3000));
+    ASSERT_NE(Start({"a.asc"}, 1024), nullptr);  // 896 points in a window about 1000 wide
+    ASSERT_GE(Layout().PlotWidth, 896);
+    EXPECT_FALSE(window->HorizontalBar()->IsEnabled());
+    for (int code : {ViewScrollLineForward, ViewScrollPageForward, ViewScrollEnd}) {
+        window->HorizontalScroll(code, 0);
+        EXPECT_EQ(App().FirstSample, 0) << code;
+    }
+}
+
+TEST_F(Commands, VerticalScrollingThroughTheTraces) {
+    WriteScan("a.asc", Points(1000));
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    for (bool ctrl : {false, true}) {
+        Key(PlotVkPageDown, ctrl);  // all eight traces shown: nothing to scroll
+        EXPECT_EQ(App().FirstTrace, 0);
+    }
+    // Four traces shown, as the display settings may ask.
+    App().TracesShown = 4;
+    ASSERT_EQ(window->ComputeLayout(), 1);
+    window->SetScrollBars(PlotBarBoth);
+    EXPECT_TRUE(window->VerticalBar()->IsEnabled());
+    Key(PlotVkPageDown);
+    EXPECT_EQ(App().FirstTrace, 4);
+    EXPECT_EQ(window->VerticalBar()->GetThumbPosition(), 4);
+    window->VerticalScroll(ViewScrollLineBack, 0);
+    EXPECT_EQ(App().FirstTrace, 3);
+    Key(PlotVkPageUp, true);
+    EXPECT_EQ(App().FirstTrace, 0);
+    Key(PlotVkPageDown, true);
+    EXPECT_EQ(App().FirstTrace, 4);
+    EXPECT_EQ(App().FullRedraw, 1);
+}
+
+TEST_F(Commands, OpenAskedWithTheDialogAndChecked) {
+    WriteScan("a.asc", Points(1000));
+    WriteScan("b.asc", Points(2000));
+    WriteWholeFile("text.asc", "line 1\nline 2\nline 3\nline 4\n");
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    Command(PlotwinCmdNext);
+    const std::string folder = App().DataFileFolder;
+
+    recorder.AnswerFile("");  // cancelled
+    Command(PlotwinCmdOpen);
+    ASSERT_EQ(recorder.fileRequests.size(), 1u);
+    const UiFileRequest& request = recorder.fileRequests[0];
+    EXPECT_EQ(request.title, "Open Data File");
+    EXPECT_EQ(request.filter, "Asc Files (*.asc)|*.asc|All Files (*.*)|*.*||");
+    EXPECT_EQ(request.file, "a.asc");
+    EXPECT_EQ(request.folder.utf8_string(), folder);
+    EXPECT_EQ(App().StartPoint, 128);
+
+    recorder.AnswerFile("missing.asc");
+    Command(PlotwinCmdOpen);
+    EXPECT_NE(LastBox().find("\n\nFile missing.asc must exist and be readable.\n"), std::string::npos) << LastBox();
+    EXPECT_EQ(App().StartPoint, 128);
+    EXPECT_EQ(App().FileOpen, 1);
+
+    recorder.AnswerFile(wxString::FromUTF8(folder + "b.asc"));
+    Command(PlotwinCmdOpen);
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(App().StartPoint, 0);
+    EXPECT_EQ(Pane(2), "  AutoDC  b.asc  Pt 0 to 1151");
+    EXPECT_EQ(window->CtrlDown(), 0);
+}
+
+TEST_F(Commands, RejectedOpenKeepsTheOldTracesAndStatus) {
+    WriteScan("a.asc", Points(3000));
+    WriteWholeFile("text.asc", "line 1\nline 2\nline 3\nline 4\n");
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    const PlotRaster before = Image();
+    recorder.AnswerFile("text.asc");
+    Command(PlotwinCmdOpen);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_NE(LastBox().find("Unsupported asc file format, must be fw, fw_hex, fw_debug\n"), std::string::npos);
+    EXPECT_EQ(App().FileOpen, 0);
+    EXPECT_EQ(Pane(2), "  AutoDC  a.asc  Pt 0 to 1151");
+    const PlotRaster& after = Image();
+    int differing = 0;
+    for (int y = 0; y < after.Height(); ++y)
+        for (int x = 0; x < after.Width(); ++x) differing += after.Pixel(x, y) != before.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+    Command(PlotwinCmdNext);  // nothing is read any more
+    EXPECT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_NE(Pane(2).find("a.asc"), std::string::npos);
+}
+
+TEST_F(Commands, TogglesFollowedByCheckMarksAndPanes) {
+    WriteScan("a.asc", Points(1000));
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    EXPECT_FALSE(Checked(PlotwinCmdClipping));
+    EXPECT_TRUE(Checked(PlotwinCmdAutoDc));
+    EXPECT_TRUE(Checked(PlotwinCmdStatusBar));
+
+    Command(PlotwinCmdClipping);
+    EXPECT_TRUE(Checked(PlotwinCmdClipping));
+    EXPECT_EQ(Pane(2), "  AutoDC  Clip  a.asc  Pt 0 to 1151");
+    const int half = (Layout().Baseline[1] - Layout().Baseline[0]) / 2;
+    EXPECT_EQ(Layout().ClipTop[0], Layout().Baseline[0] - half);
+    EXPECT_EQ(Layout().ClipBottom[0], Layout().Baseline[0] + half);
+
+    App().RecomputeOffset = 0;
+    Command(PlotwinCmdAutoDc);
+    EXPECT_FALSE(Checked(PlotwinCmdAutoDc));
+    EXPECT_EQ(App().RecomputeOffset, 1);
+    EXPECT_EQ(Pane(2), "  Clip  a.asc  Pt 0 to 1151");
+
+    Command(PlotwinCmdNext);  // the offsets computed once and kept
+    EXPECT_EQ(App().RecomputeOffset, 0);
+    Command(PlotwinCmdResetDc);
+    EXPECT_EQ(App().RecomputeOffset, 1);
+
+    const int height = window->GetPlotArea().y;
+    Command(PlotwinCmdStatusBar);
+    EXPECT_FALSE(Checked(PlotwinCmdStatusBar));
+    EXPECT_FALSE(window->StatusBar()->IsShown());
+    UiTestPump();
+    EXPECT_GT(window->GetPlotArea().y, height);
+    EXPECT_EQ(Layout().BottomRulerY, window->GetPlotArea().y - 5);
+    Command(PlotwinCmdStatusBar);
+    EXPECT_TRUE(window->StatusBar()->IsShown());
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(Commands, DebugInfoAndPointerPane) {
+    ASSERT_NE(Start({}), nullptr);
+    EXPECT_EQ(Pane(0), "Spacebar scrolls, + - changes amplitude");
+    EXPECT_EQ(Pane(1), "( , )");
+    Command(PlotwinCmdDebugInfo);
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_TRUE(std::regex_match(LastBox(), std::regex("LOGPIXELSY = [0-9]+, VERTRES = [0-9]+\n"))) << LastBox();
+    window->MouseMove(Layout().PlotLeft + 20, Layout().Baseline[2] + 20);
+    EXPECT_EQ(Pane(1), "( 0020, 020 < 2  )");
+    window->MouseMove(0, 0);
+    char above[32];
+    snprintf(above, sizeof above, "( 0000, %03d > 0  )", Layout().Baseline[0]);
+    EXPECT_EQ(Pane(1), above);
+}
+
+TEST_F(Commands, ExitEndsTheProgram) {
+    ASSERT_NE(Start({}), nullptr);
+    Command(PlotwinCmdExit);
+    UiTestPump();
+    EXPECT_EQ(CViewApp::m_pMainWnd, nullptr);
+    window = nullptr;
+}
+
+}  // namespace
