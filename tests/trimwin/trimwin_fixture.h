@@ -30,7 +30,42 @@
 
 inline const char kTrimwinParametersKey[] = "System\\CurrentControlSet\\Services\\QnKvrXtn\\Parameters";
 
-class TrimwinTest : public ::testing::Test {
+// Drives the dialog as the user does: fields, buttons, the channel list, keys.
+class TrimwinDriver {
+public:
+    wxWindow* Control(int id) const { return UiFindControl(dialog, id); }
+    wxString Field(int id) const { return dynamic_cast<wxTextEntry*>(Control(id))->GetValue(); }
+    // Types text into a field as the user does: a text-change notification follows.
+    void Type(int id, const wxString& text) { dynamic_cast<wxTextEntry*>(Control(id))->SetValue(text); }
+    wxString Status() const { return Control(TrimwinStatusCtl)->GetLabel(); }
+    // Clicks a button.
+    void Click(int id) {
+        wxCommandEvent event(wxEVT_BUTTON, UiWxId(id));
+        event.SetEventObject(Control(id));
+        dialog->ProcessWindowEvent(event);
+    }
+    // Picks a channel from the list.
+    void PickChannel(int channel) {
+        auto* list = static_cast<wxComboBox*>(Control(TrimwinChannelCtl));
+        list->SetSelection(channel);
+        wxCommandEvent event(wxEVT_COMBOBOX, list->GetId());
+        event.SetInt(channel);
+        event.SetEventObject(list);
+        dialog->ProcessWindowEvent(event);
+    }
+    void Key(int keyCode) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = keyCode;
+        event.SetEventObject(dialog);
+        dialog->ProcessWindowEvent(event);
+    }
+    // Whether the dialog has ended.
+    bool Ended() const { return !dialog->IsShown(); }
+
+    CTrmDlg* dialog = nullptr;
+};
+
+class TrimwinTest : public ::testing::Test, public TrimwinDriver {
 protected:
     // 2010-08-30 14:05:09.250 UTC.
     TrimwinTest() : zone("UTC"), firmware(BoardCommandsConfig{}), model(&firmware, &firmware), clock(1283177109, 250) {}
@@ -60,34 +95,6 @@ protected:
         return Start("test.ini");
     }
 
-    wxWindow* Control(int id) const { return UiFindControl(dialog, id); }
-    wxString Field(int id) const { return dynamic_cast<wxTextEntry*>(Control(id))->GetValue(); }
-    // Types text into a field as the user does: a text-change notification follows.
-    void Type(int id, const wxString& text) { dynamic_cast<wxTextEntry*>(Control(id))->SetValue(text); }
-    wxString Status() const { return Control(TrimwinStatusCtl)->GetLabel(); }
-    // Clicks a button.
-    void Click(int id) {
-        wxCommandEvent event(wxEVT_BUTTON, UiWxId(id));
-        event.SetEventObject(Control(id));
-        dialog->ProcessWindowEvent(event);
-    }
-    // Picks a channel from the list.
-    void PickChannel(int channel) {
-        auto* list = static_cast<wxComboBox*>(Control(TrimwinChannelCtl));
-        list->SetSelection(channel);
-        wxCommandEvent event(wxEVT_COMBOBOX, list->GetId());
-        event.SetInt(channel);
-        event.SetEventObject(list);
-        dialog->ProcessWindowEvent(event);
-    }
-    void Key(int keyCode) {
-        wxKeyEvent event(wxEVT_CHAR_HOOK);
-        event.m_keyCode = keyCode;
-        event.SetEventObject(dialog);
-        dialog->ProcessWindowEvent(event);
-    }
-    // Whether the dialog has ended.
-    bool Ended() const { return !dialog->IsShown(); }
     // The exit code of a pending quit request, or -1 when none is pending.
     static int QuitCode() {
         int code = -1;
@@ -106,5 +113,4 @@ protected:
     BoardCommands firmware;
     BoardModel model;
     FakeClock clock;
-    CTrmDlg* dialog = nullptr;
 };

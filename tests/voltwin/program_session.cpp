@@ -85,7 +85,7 @@ std::string TextOf(const std::string& path) {
     return text.str();
 }
 
-ProgramSession::ProgramSession() : simulator_({}) {
+ProgramSession::ProgramSession(const std::vector<std::string>& simulatorOptions) : simulator_(simulatorOptions) {
     EXPECT_TRUE(simulator_.Ready()) << "kvrsim did not start";
     setenv("KVRXTN_LOG_STDERR", "1", 1);
 }
@@ -94,17 +94,22 @@ ProgramSession::~ProgramSession() {
     for (pid_t pid : started_) Stop(pid);
 }
 
-pid_t ProgramSession::StartVoltwin(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{VOLTWIN_PATH};
+pid_t ProgramSession::StartProgram(const std::string& path, const std::string& name,
+                                   const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{path};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    ++voltwins_;
-    const int out = OpenForWriting("voltwin" + std::to_string(voltwins_) + ".out");
-    const int err = OpenForWriting("voltwin" + std::to_string(voltwins_) + ".err");
+    const std::string files = name + std::to_string(++starts_[name]);
+    const int out = OpenForWriting(files + ".out");
+    const int err = OpenForWriting(files + ".err");
     const pid_t pid = Spawn(argv, -1, out, err);
     close(out);
     close(err);
     if (pid > 0) started_.push_back(pid);
     return pid;
+}
+
+pid_t ProgramSession::StartVoltwin(const std::vector<std::string>& arguments) {
+    return StartProgram(VOLTWIN_PATH, "voltwin", arguments);
 }
 
 int ProgramSession::WaitExit(pid_t pid, int deadlineMs) {
@@ -114,7 +119,9 @@ int ProgramSession::WaitExit(pid_t pid, int deadlineMs) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-std::string ProgramSession::VoltwinErrors(int n) { return TextOf("voltwin" + std::to_string(n) + ".err"); }
+std::string ProgramSession::Errors(const std::string& name, int n) { return TextOf(name + std::to_string(n) + ".err"); }
+
+std::string ProgramSession::VoltwinErrors(int n) { return Errors("voltwin", n); }
 
 std::string ProgramSession::Capture(const std::vector<std::string>& argv) {
     int output[2];

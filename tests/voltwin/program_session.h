@@ -1,4 +1,4 @@
-// Whole-program tests: the real Voltwin and kvrsim started as processes in
+// Whole-program tests: the real programs and kvrsim started as processes in
 // the test's folder, on the test's X server, driven with xdotool. Linking
 // this file also starts openbox for the test program, so that windows get
 // real states and focus.
@@ -13,6 +13,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@
 
 class ProgramSession {
 public:
-    ProgramSession();
+    explicit ProgramSession(const std::vector<std::string>& simulatorOptions = {});
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
     ProgramSession& operator=(const ProgramSession&) = delete;
@@ -30,7 +31,13 @@ public:
     // The runtime folder of the board socket and the single-instance lock.
     std::string Runtime() const { return simulator_.Folder() + "/run"; }
 
-    // Starts Voltwin with arguments, its standard error to the file "voltwin<n>.err".
+    // Starts the program at path with arguments, its standard output and
+    // error to the files "<name><n>.out" and "<name><n>.err" (n counts the
+    // starts of that name from 1).
+    pid_t StartProgram(const std::string& path, const std::string& name, const std::vector<std::string>& arguments);
+    // The standard error of the n-th start of name.
+    static std::string Errors(const std::string& name, int n = 1);
+    // Voltwin, as "voltwin".
     pid_t StartVoltwin(const std::vector<std::string>& arguments = {});
     // Exit status once it ended within the deadline, else -1.
     static int WaitExit(pid_t pid, int deadlineMs = 10000);
@@ -53,7 +60,7 @@ public:
 private:
     KvrsimProcess simulator_;
     std::vector<pid_t> started_;
-    int voltwins_ = 0;
+    std::map<std::string, int> starts_;
 };
 
 // The whole text of a file, or "" when it cannot be read.

@@ -1,5 +1,7 @@
 #include "VMX/Calibrate/trimwin/trimwin_app.h"
 
+#include <cstdio>
+
 #include "VMX/Calibrate/trimwin/trimwin_dialog.h"
 #include "VMX/Calibrate/trm_engine.h"
 #include "VMX/ui/vmx_host.h"
@@ -14,6 +16,7 @@ constexpr int kExitAfterError = 1;
 }  // namespace
 
 bool CTrmApp::InitInstance() {
+    setvbuf(stdout, nullptr, _IOLBF, 0);  // the engine's traces show as they happen, also in a file
     CTrmDlg* dialog = StartUp(CommandLineText());
     if (dialog != nullptr) {
         dialog->ShowModal();

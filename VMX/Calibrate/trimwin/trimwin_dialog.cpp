@@ -312,6 +312,7 @@ void CTrmDlg::Measure(int which) {
         measured = TrmMeasure(CurrentChannel, which);
         wxTheApp->Yield(true);
     }
+    Focus(input.buttonId);  // disabling took it away
     if (!measured) {
         SetStatus(wxString::Format(" Measurement failed for value %s.", input.letter));
         return;

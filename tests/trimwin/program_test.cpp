@@ -1,0 +1,128 @@
+// Trimwin as a whole program on the simulator program (kvrsim), driven by its
+// keys with xdotool: a calibration measured and saved, the simulator dying
+// during a measurement, rapid Measure clicks, and Help without an editor.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/support/test_files.h"
+#include "tests/voltwin/program_session.h"
+
+namespace {
+
+using S = ProgramSession;
+
+const char kBox[] = "^Trimwin$";  // the caption of the program's message boxes
+const char kDialog[] = "^KVRxTN Calibration$";
+
+// How often a line occurs in the standard output of the first Trimwin (its engine's traces).
+int TraceCount(const std::string& line) {
+    const std::string text = TextOf("trimwin1.out");
+    int count = 0;
+    for (size_t at = 0; (at = text.find(line, at)) != std::string::npos; at += line.size()) ++count;
+    return count;
+}
+
+class Program : public testing::Test {
+protected:
+    explicit Program(const std::vector<std::string>& simulatorOptions = {"--inputs", "200000"})
+        : session(simulatorOptions) {}
+
+    // Starts Trimwin with the default settings and answers the start-up box; the dialog's window.
+    std::string StartWithDefaults() {
+        trimwin = session.StartProgram(TRIMWIN_PATH, "trimwin", {});
+        DismissBox("No ini file");
+        return S::WaitForWindow(kDialog, true);
+    }
+    // Answers the message box that shows now, after checking that its text (which holds
+    // part) is also on Trimwin's standard error.
+    static void DismissBox(const std::string& part) {
+        const std::string box = S::WaitForWindow(kBox, true, 20000);
+        ASSERT_FALSE(box.empty()) << "no message box with " << part;
+        EXPECT_NE(S::Errors("trimwin").find(part), std::string::npos) << S::Errors("trimwin");
+        S::Keys(box, "Return");
+        ASSERT_TRUE(S::WaitUntil([] { return S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}).empty(); }));
+    }
+    // Presses keys in the dialog and waits until the measurement they start has ended.
+    static bool Measure(const std::string& window, const std::string& keys) {
+        const int before = TraceCount("TrmMeasure Enter");
+        S::Keys(window, keys);
+        return S::WaitUntil([&] { return TraceCount("TrmMeasure Enter") > before && TraceCount("read result") +
+                                      TraceCount("TrmMeasure VmxAtodRead result 0") > before; }, 30000);
+    }
+
+    ProgramSession session;
+    pid_t trimwin = -1;
+};
+
+TEST_F(Program, MeasuresAAndBAgainstKnownInputsSavesAndEndsWithEsc) {
+    const std::string window = StartWithDefaults();
+    ASSERT_FALSE(window.empty());
+    ASSERT_TRUE(Measure(window, "alt+a"));
+    ASSERT_EQ(session.Simulator().Command("inputs 1200000"), "ok");
+    ASSERT_TRUE(Measure(window, "alt+b"));
+    EXPECT_EQ(TraceCount("TrmMeasure Exit"), 2);
+    S::Keys(window, "alt+s");
+    ASSERT_TRUE(S::WaitUntil([] { return TextOf("Trm.ini").size() > 0; }));
+    // Value A 0.0 and value B 7.629392 (the defaults) over counts 200000 and 1200000.
+    EXPECT_NE(TextOf("Trm.ini").find("ChannelSlope  0      = 7.62939e-06\n"), std::string::npos) << TextOf("Trm.ini");
+    EXPECT_NE(TextOf("Trm.ini").find("ChannelOffset 0      = -1.52588\n"), std::string::npos) << TextOf("Trm.ini");
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin), 0);
+}
+
+TEST_F(Program, TheSimulatorDyingDuringAMeasurementEndsItWithoutACrash) {
+    const std::string window = StartWithDefaults();
+    ASSERT_FALSE(window.empty());
+    S::Keys(window, "alt+a");
+    ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure read try 0 starting sleep") == 1; }));
+    session.Simulator().Kill();
+    ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure VmxAtodRead result") >= 1; }, 30000));
+    // The engine may report the lost board in a box; the dialog answers again afterwards.
+    const std::string box = S::WaitForWindow(kBox, true, 3000);
+    if (!box.empty()) S::Keys(box, "Return");
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin, 30000), 0);
+    EXPECT_EQ(TraceCount("TrmMeasure Exit"), 0) << "no count from a lost board";
+    EXPECT_EQ(TextOf("Trm.ini"), "");
+}
+
+TEST_F(Program, MeasureClicksMadeWhileOneRunsAreDropped) {
+    const std::string window = StartWithDefaults();
+    ASSERT_FALSE(window.empty());
+    S::Keys(window, "alt+a");
+    ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure Enter") == 1; }));
+    S::Capture({"xdotool", "key", "--clearmodifiers", "alt+a", "alt+b", "alt+a"});
+    ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure Exit") == 1; }, 30000));
+    S::Keys(window, "Escape");  // reaches the dialog only once the measurement has ended
+    EXPECT_EQ(S::WaitExit(trimwin, 30000), 0);
+    EXPECT_EQ(TraceCount("TrmMeasure Enter"), 1);
+}
+
+// Help with no editor to be had: neither $VISUAL nor $EDITOR, and an xdg-open
+// that finds no program for the file (it ends at once with status 3).
+TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
+    ASSERT_EQ(mkdir("bin", 0755), 0);
+    WriteWholeFile("bin/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+    ASSERT_EQ(chmod("bin/xdg-open", 0755), 0);
+    char cwd[4096];
+    const std::string path = std::string(getcwd(cwd, sizeof cwd)) + "/bin:" + getenv("PATH");
+    const std::string previousPath = getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
+    const std::string window = StartWithDefaults();
+    setenv("PATH", previousPath.c_str(), 1);
+    ASSERT_FALSE(window.empty());
+    S::Keys(window, "F1");
+    const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/Calibrate/TrmHelp.txt";
+    DismissBox("Could not open " + help + " with editor notepad.exe\n(error# 3)");
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin), 0);
+}
+
+}  // namespace
