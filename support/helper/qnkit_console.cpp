@@ -4,9 +4,14 @@
 // function and cursor keys are turned into the second code of a two-code key
 // (72 up, 80 down, 75 left, 77 right, 71 Home, 79 End, 73 Page Up, 81 Page
 // Down, 82 Insert, 83 Delete, 59..68 F1..F10), as callers of these helpers expect.
+// The Windows build of the DLL reads the console's own two-code keys instead.
+#if defined(_WIN32)
+#include <conio.h>
+#else
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
@@ -17,6 +22,24 @@
 namespace {
 
 constexpr int kEnter = 13;
+
+#if defined(_WIN32)
+
+// The console gives a two-code key as 0 or 0xE0 and then its second code.
+int QnGetKey(int wait) {
+    if (!wait && !_kbhit()) return -1;
+    const int c = _getch();
+    if (c == 0 || c == 0xE0) return _getch();
+    if (c == '\r') {
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+        return kEnter;
+    }
+    return c;
+}
+
+#else
+
 constexpr int kEscape = 27;
 constexpr int kSequenceWaitMs = 30;  // bytes of one escape sequence arrive together
 
@@ -95,21 +118,23 @@ int QnGetKey(int wait) {
     return c;
 }
 
+#endif
+
 void QnSleepMs(int milliseconds) { PlatformSleepMs(milliseconds); }
 
 }  // namespace
 
-int QnKeyboardMode(int mode) { return mode == 1 ? 1 : 0; }
+int QN_CALL QnKeyboardMode(int mode) { return mode == 1 ? 1 : 0; }
 
-int QnGetKeyCheck() { return QnGetKey(0); }
+int QN_CALL QnGetKeyCheck() { return QnGetKey(0); }
 
-int QnGetKeyWait() { return QnGetKey(1); }
+int QN_CALL QnGetKeyWait() { return QnGetKey(1); }
 
-void QnFlushPrint() {}
+void QN_CALL QnFlushPrint() {}
 
-int QnSleep(int milliseconds) {
+int QN_CALL QnSleep(int milliseconds) {
     QnSleepMs(milliseconds);
     return 0;
 }
 
-int QnWait(int milliseconds) { return QnSleep(milliseconds); }
+int QN_CALL QnWait(int milliseconds) { return QnSleep(milliseconds); }

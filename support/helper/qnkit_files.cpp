@@ -20,16 +20,16 @@ bool StreamStat(FILE* stream, struct stat* status) {
 
 }  // namespace
 
-int QnkitRev(int* revision) {
+int QN_CALL QnkitRev(int* revision) {
     if (revision != nullptr) *revision = kRevision;
     return kRevision;
 }
 
-int QnFileExist(const char* path) { return path != nullptr && access(path, F_OK) == 0 ? 1 : 0; }
+int QN_CALL QnFileExist(const char* path) { return path != nullptr && access(path, F_OK) == 0 ? 1 : 0; }
 
-int QnFileReadable(const char* path) { return path != nullptr && access(path, R_OK) == 0 ? 1 : 0; }
+int QN_CALL QnFileReadable(const char* path) { return path != nullptr && access(path, R_OK) == 0 ? 1 : 0; }
 
-int QnFileLength(FILE* stream) {
+int QN_CALL QnFileLength(FILE* stream) {
     struct stat status {};
     if (!StreamStat(stream, &status)) return -1;
     // A size that an int cannot hold is a failure, not a wrapped length.
@@ -40,10 +40,16 @@ int QnFileLength(FILE* stream) {
     return static_cast<int>(status.st_size);
 }
 
-int32_t QnFileModTime(FILE* stream) {
+int32_t QN_CALL QnFileModTime(FILE* stream) {
     struct stat status {};
     if (!StreamStat(stream, &status)) return -1;
     return static_cast<int32_t>(status.st_mtime);
 }
 
-int QnMkDir(const char* path) { return path != nullptr && mkdir(path, 0777) == 0 ? 0 : -1; }
+int QN_CALL QnMkDir(const char* path) {
+#if defined(_WIN32)
+    return path != nullptr && mkdir(path) == 0 ? 0 : -1;
+#else
+    return path != nullptr && mkdir(path, 0777) == 0 ? 0 : -1;
+#endif
+}

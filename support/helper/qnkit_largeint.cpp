@@ -32,19 +32,19 @@ void StoreDifference(int64_t difference, int64_t* out, double* outDouble) {
 
 }  // namespace
 
-int QnLargeIntDiff(int64_t a, int64_t b, int64_t* difference, double* differenceDouble) {
+int QN_CALL QnLargeIntDiff(int64_t a, int64_t b, int64_t* difference, double* differenceDouble) {
     StoreDifference(a - b, difference, differenceDouble);
     return 1;
 }
 
-int64_t QnLargeIntAdd(int64_t a, int b) { return a + b; }
+int64_t QN_CALL QnLargeIntAdd(int64_t a, int b) { return a + b; }
 
-int QnLargeIntDiffType(int64_t a, int64_t b, int type, int64_t* difference, double* differenceDouble) {
+int QN_CALL QnLargeIntDiffType(int64_t a, int64_t b, int type, int64_t* difference, double* differenceDouble) {
     StoreDifference(type == 1 ? PairToMicros(a) - PairToMicros(b) : a - b, difference, differenceDouble);
     return 1;
 }
 
-int64_t QnLargeIntAddType(int64_t a, int add, int type) {
+int64_t QN_CALL QnLargeIntAddType(int64_t a, int add, int type) {
     if (type == 0) return QnLargeIntAdd(a, add);
     return MicrosToPair(PairToMicros(a) + add);
 }

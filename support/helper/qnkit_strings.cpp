@@ -13,7 +13,7 @@ char FoldUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - '
 
 }  // namespace
 
-int QnStringCopy(char* destination, const char* source, int size) {
+int QN_CALL QnStringCopy(char* destination, const char* source, int size) {
     if (size < 1) return 1;
     int written = 0;
     while (written < size - 1) {
@@ -25,7 +25,7 @@ int QnStringCopy(char* destination, const char* source, int size) {
     return written + 1;
 }
 
-int QnStringCmp(const char* a, const char* b, int count) {
+int QN_CALL QnStringCmp(const char* a, const char* b, int count) {
     if (count <= 0) return 0;
     const size_t limit = std::min({static_cast<size_t>(count), std::strlen(a) + 1, std::strlen(b) + 1});
     for (size_t i = 0; i < limit; ++i) {
@@ -36,7 +36,7 @@ int QnStringCmp(const char* a, const char* b, int count) {
     return 0;
 }
 
-int QnGetLine(char* buffer, int size) {
+int QN_CALL QnGetLine(char* buffer, int size) {
     if (buffer == nullptr) return 0;
     int stored = 0;
     for (;;) {

@@ -31,8 +31,8 @@ int QnSystemTimeSet(const SystemTimeFields& fields) {
 
 }  // namespace
 
-int QnSecTimeSplit(double timeValue, int* year, int* month, int* day, int* hour, int* minute, int* second,
-                   int* microsecond) {
+int QN_CALL QnSecTimeSplit(double timeValue, int* year, int* month, int* day, int* hour, int* minute, int* second,
+                           int* microsecond) {
     const auto whole = static_cast<int32_t>(std::trunc(timeValue));
     const PlatformCivilTime civil = PlatformSecondsToCivil(whole);
     // Rounded to the nearest microsecond with no carry into the seconds.
@@ -47,7 +47,7 @@ int QnSecTimeSplit(double timeValue, int* year, int* month, int* day, int* hour,
     return 1;
 }
 
-int QnCalcTimeZoneCorr(int32_t t) {
+int QN_CALL QnCalcTimeZoneCorr(int32_t t) {
     const time_t utc = t;
     struct tm fields {};
     if (gmtime_r(&utc, &fields) == nullptr) return 0;
@@ -56,8 +56,8 @@ int QnCalcTimeZoneCorr(int32_t t) {
     return static_cast<int>(asLocal - utc);
 }
 
-int QnSecTimeCombine(double* timeValue, int year, int month, int day, int hour, int minute, int second,
-                     int microsecond) {
+int QN_CALL QnSecTimeCombine(double* timeValue, int year, int month, int day, int hour, int minute, int second,
+                             int microsecond) {
     // Exact UTC arithmetic: no round trip through local time, which is an hour
     // off near daylight-saving changes.
     const PlatformCivilTime civil{year == 0 ? 1970 : year, month == 0 ? 1 : month, day == 0 ? 1 : day,
@@ -70,8 +70,8 @@ int QnSecTimeCombine(double* timeValue, int year, int month, int day, int hour, 
     return 1;
 }
 
-int QnSetPcTime(double timeValue, int year, int month, int day, int hour, int minute, int second, int microsecond,
-                int useFields) {
+int QN_CALL QnSetPcTime(double timeValue, int year, int month, int day, int hour, int minute, int second,
+                        int microsecond, int useFields) {
     SystemTimeFields fields{};
     if (useFields == 1) {
         fields.civil = {year, month, day, hour, minute, second};
@@ -83,8 +83,8 @@ int QnSetPcTime(double timeValue, int year, int month, int day, int hour, int mi
     return QnSystemTimeSet(fields);
 }
 
-int QnGetPcTime(double* timeValue, int* year, int* month, int* day, int* hour, int* minute, int* second,
-                int* microsecond) {
+int QN_CALL QnGetPcTime(double* timeValue, int* year, int* month, int* day, int* hour, int* minute, int* second,
+                        int* microsecond) {
     const SystemTimeFields now = QnSystemTimeGet();
     const PlatformCivilTime& c = now.civil;
     if (timeValue != nullptr)

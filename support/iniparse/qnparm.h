@@ -8,6 +8,8 @@
 
 #include <cstdio>
 
+#include "support/helper/qn_call.h"
+
 // Takes the bare text of a report; may return (the parser then returns its failure result).
 typedef void (*IniMsgFunction)(const char* text);
 
@@ -32,36 +34,40 @@ struct IniMatchEntry {
 
 constexpr int INI_TEXT_SIZE = 256;  // path, token and message buffers
 
-int IniOpen(const char* fileName);
-int IniClose();
+extern "C" {
+
+int QN_CALL IniOpen(const char* fileName);
+int QN_CALL IniClose();
 
 // Install the error or warning function; each returns the function just installed.
-IniMsgFunction SetErrorIniFunction(IniMsgFunction function);
-IniMsgFunction SetWarnIniFunction(IniMsgFunction function);
+IniMsgFunction QN_CALL SetErrorIniFunction(IniMsgFunction function);
+IniMsgFunction QN_CALL SetWarnIniFunction(IniMsgFunction function);
 // Calls the current error function with text and returns 0, for readers' own reports.
 int IniReportError(const char* text);
 // "ERROR[<path>] : line <n> : <text>", cut to 255 characters; valid until the next call.
-const char* PrepareFullMsg(const char* text);
+const char* QN_CALL PrepareFullMsg(const char* text);
 // Show PrepareFullMsg(text) on standard output; the error function then ends the process (exit code 1).
 void DefaultErrorIniFunction(const char* text);
 void DefaultWarnIniFunction(const char* text);
 
-int AddToToken(int character);
-int SkipSpace(int character);
-IniTokenType GetToken();
-const char* GetTokenPtr();
+int QN_CALL AddToToken(int character);
+int QN_CALL SkipSpace(int character);
+IniTokenType QN_CALL GetToken();
+const char* QN_CALL GetTokenPtr();
 // Type of the last token, as GetToken returned it.
 IniTokenType GetTokenType();
-FILE* GetFilePtr();
+FILE* QN_CALL GetFilePtr();
 
-int Match(const char* word);
-int MatchTable(const IniMatchEntry* table, int* value, int* index);
-int KeywordEquals(const char* keyword);
-int ChannelKeywordEquals(const char* keyword, int low, int high, int* channel);
+int QN_CALL Match(const char* word);
+int QN_CALL MatchTable(const IniMatchEntry* table, int* value, int* index);
+int QN_CALL KeywordEquals(const char* keyword);
+int QN_CALL ChannelKeywordEquals(const char* keyword, int low, int high, int* channel);
 
-int GetOnOff(int* value, const char* errorText);
-int GetInt(int* value, const char* errorText);
-int GetUint(unsigned int* value, const char* errorText);
-int GetUlong(unsigned long* value, const char* errorText);
-int GetHex(unsigned int* value, const char* errorText);
-int GetFloat(double* value, const char* errorText);
+int QN_CALL GetOnOff(int* value, const char* errorText);
+int QN_CALL GetInt(int* value, const char* errorText);
+int QN_CALL GetUint(unsigned int* value, const char* errorText);
+int QN_CALL GetUlong(unsigned long* value, const char* errorText);
+int QN_CALL GetHex(unsigned int* value, const char* errorText);
+int QN_CALL GetFloat(double* value, const char* errorText);
+
+}  // extern "C"

@@ -15,7 +15,7 @@ static int IsDirectory(FILE* file) {
     return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-int IniOpen(const char* fileName) {
+int QN_CALL IniOpen(const char* fileName) {
     if (IniState.File != nullptr) fclose(IniState.File);
     IniState.File = nullptr;
     IniState.LookAhead = ' ';
@@ -33,7 +33,7 @@ int IniOpen(const char* fileName) {
     return 1;
 }
 
-int IniClose() {
+int QN_CALL IniClose() {
     FILE* file = IniState.File;
     IniState.File = nullptr;
     if (file == nullptr || fclose(file) != 0) return IniReportError("unable to close .ini file");
@@ -41,12 +41,12 @@ int IniClose() {
 }
 
 // A null function installs the default: there is always a function to call.
-IniMsgFunction SetErrorIniFunction(IniMsgFunction function) {
+IniMsgFunction QN_CALL SetErrorIniFunction(IniMsgFunction function) {
     IniState.ErrorIniFunction = function != nullptr ? function : DefaultErrorIniFunction;
     return IniState.ErrorIniFunction;
 }
 
-IniMsgFunction SetWarnIniFunction(IniMsgFunction function) {
+IniMsgFunction QN_CALL SetWarnIniFunction(IniMsgFunction function) {
     IniState.WarnIniFunction = function != nullptr ? function : DefaultWarnIniFunction;
     return IniState.WarnIniFunction;
 }
@@ -56,7 +56,7 @@ int IniReportError(const char* text) {
     return 0;
 }
 
-const char* PrepareFullMsg(const char* text) {
+const char* QN_CALL PrepareFullMsg(const char* text) {
     const int length = snprintf(IniState.FullMessage, sizeof IniState.FullMessage, "ERROR[%s] : line %d : %s",
                                 IniState.IniPath, IniState.LineNumber, text != nullptr ? text : "");
     return length >= 0 ? IniState.FullMessage : "";

@@ -12,7 +12,7 @@ static int FoldAscii(unsigned char c) {
     return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
 }
 
-int Match(const char* word) {
+int QN_CALL Match(const char* word) {
     if (word == nullptr) return 0;
     const char* token = IniState.Token;
     for (int i = 0;; ++i) {
@@ -21,7 +21,7 @@ int Match(const char* word) {
     }
 }
 
-int MatchTable(const IniMatchEntry* table, int* value, int* index) {
+int QN_CALL MatchTable(const IniMatchEntry* table, int* value, int* index) {
     if (table == nullptr) {
         if (value != nullptr) *value = -1;
         if (index != nullptr) *index = -1;
@@ -36,14 +36,14 @@ int MatchTable(const IniMatchEntry* table, int* value, int* index) {
     return 0;
 }
 
-int KeywordEquals(const char* keyword) {
+int QN_CALL KeywordEquals(const char* keyword) {
     if (!Match(keyword)) return 0;
     if (GetToken() == TokenEquals) return 1;
     snprintf(IniState.KeywordMessage, sizeof IniState.KeywordMessage, "expected = sign after %s keyword", keyword);
     return IniReportError(IniState.KeywordMessage);
 }
 
-int ChannelKeywordEquals(const char* keyword, int low, int high, int* channel) {
+int QN_CALL ChannelKeywordEquals(const char* keyword, int low, int high, int* channel) {
     if (!Match(keyword)) return 0;
     char* message = IniState.KeywordMessage;
     snprintf(message, INI_TEXT_SIZE, "expected channel number after %s keyword", keyword);
@@ -61,7 +61,7 @@ int ChannelKeywordEquals(const char* keyword, int low, int high, int* channel) {
     return 1;
 }
 
-int GetOnOff(int* value, const char* errorText) {
+int QN_CALL GetOnOff(int* value, const char* errorText) {
     if (GetToken() == TokenError) return 0;
     int parsed = 0;
     if (Match("ON"))
@@ -93,31 +93,31 @@ static int StoreOrReport(int converted, T parsed, T* value, const char* errorTex
     return 1;
 }
 
-int GetInt(int* value, const char* errorText) {
+int QN_CALL GetInt(int* value, const char* errorText) {
     int parsed = 0;
     const int ok = GetToken() == TokenInteger && ParseWhole(IniState.Token, &parsed);
     return StoreOrReport(ok, parsed, value, errorText);
 }
 
-int GetUint(unsigned int* value, const char* errorText) {
+int QN_CALL GetUint(unsigned int* value, const char* errorText) {
     unsigned int parsed = 0;
     const int ok = GetToken() == TokenInteger && ParseWhole(IniState.Token, &parsed);
     return StoreOrReport(ok, parsed, value, errorText);
 }
 
-int GetUlong(unsigned long* value, const char* errorText) {
+int QN_CALL GetUlong(unsigned long* value, const char* errorText) {
     unsigned long parsed = 0;
     const int ok = GetToken() == TokenInteger && ParseWhole(IniState.Token, &parsed);
     return StoreOrReport(ok, parsed, value, errorText);
 }
 
-int GetHex(unsigned int* value, const char* errorText) {
+int QN_CALL GetHex(unsigned int* value, const char* errorText) {
     unsigned int parsed = 0;
     const int ok = GetToken() == TokenHex && ParseWhole(IniState.Token, &parsed, 16);
     return StoreOrReport(ok, parsed, value, errorText);
 }
 
-int GetFloat(double* value, const char* errorText) {
+int QN_CALL GetFloat(double* value, const char* errorText) {
     double parsed = 0.0;
     const IniTokenType type = GetToken();
     const bool numeric = type == TokenInteger || type == TokenDecimal || type == TokenExponent;

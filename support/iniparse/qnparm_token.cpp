@@ -29,7 +29,7 @@ static bool InWord(int c) {
     return StartsWord(c) || IsDigit(c);
 }
 
-int AddToToken(int character) {
+int QN_CALL AddToToken(int character) {
     if (IniState.TokenLength >= 0 && IniState.TokenLength < INI_TEXT_SIZE) {
         IniState.Token[IniState.TokenLength++] = static_cast<char>(character);
         return 1;
@@ -39,7 +39,7 @@ int AddToToken(int character) {
     return IniReportError("internal token length exceeded");
 }
 
-int SkipSpace(int character) {
+int QN_CALL SkipSpace(int character) {
     int c = character;
     for (;;) {
         if (c == ';') {
@@ -127,7 +127,7 @@ static IniTokenType EndOfFile() {
     return TokenEnd;
 }
 
-IniTokenType GetToken() {
+IniTokenType QN_CALL GetToken() {
     int c = SkipSpace(IniState.LookAhead);
     IniState.LookAhead = c;
     IniState.TokenLength = 0;
@@ -140,7 +140,7 @@ IniTokenType GetToken() {
     return Finish(type, c);
 }
 
-const char* GetTokenPtr() {
+const char* QN_CALL GetTokenPtr() {
     return IniState.Token;
 }
 
@@ -148,6 +148,6 @@ IniTokenType GetTokenType() {
     return IniState.TokenType;
 }
 
-FILE* GetFilePtr() {
+FILE* QN_CALL GetFilePtr() {
     return IniState.File;
 }
