@@ -21,24 +21,6 @@ void QnDatUsbStreamReset() {
 
 namespace {
 
-// Spreads the four bits of a nibble to the lowest bit of each byte of a word.
-constexpr uint32_t SpreadNibble(unsigned nibble, uint32_t bit) {
-    return ((nibble & 1) ? bit : 0) | ((nibble & 2) ? bit << 8 : 0) | ((nibble & 4) ? bit << 16 : 0) |
-           ((nibble & 8) ? bit << 24 : 0);
-}
-
-template <uint32_t Bit>
-constexpr auto MakeTable() {
-    struct Table {
-        uint32_t Word[16];
-    } table{};
-    for (unsigned n = 0; n < 16; ++n) table.Word[n] = SpreadNibble(n, Bit);
-    return table;
-}
-
-constexpr auto Spread = MakeTable<0x01>();       // one value bit per chip
-constexpr auto SignSpread = MakeTable<0xFF>();   // sign-extension byte per chip
-
 // Expectations of the sequence check; -1 until the first packet it sees.
 int CheckDataSanity = -1;
 int CheckStatusSanity = -1;
@@ -89,29 +71,6 @@ int QnDatUsbAnalogArrayInit(QnDatUsbAnalog* records, int n) {
 int QnDatUsbOnBoardCount(const uint8_t* bytes) {
     if (bytes == nullptr) return 0;
     return ((bytes[0] * 16 + bytes[1]) * 16 + bytes[2]) * 16 + bytes[3];
-}
-
-int QnDatUsbAnalogUnslice(const uint8_t* sliced, int32_t* channels) {
-    if (sliced == nullptr || channels == nullptr) return 0;
-    uint32_t low[3] = {0, 0, 0};   // value bytes 2, 1, 0 of chips 0-3, one chip per byte
-    uint32_t high[3] = {0, 0, 0};  // the same for chips 4-7
-    for (int j = 0; j < 24; ++j) {
-        int shift = 7 - (j & 7);
-        low[j >> 3] |= Spread.Word[sliced[j] & 0x0F] << shift;
-        high[j >> 3] |= Spread.Word[sliced[j] >> 4] << shift;
-    }
-    uint32_t signLow = SignSpread.Word[sliced[0] & 0x0F];
-    uint32_t signHigh = SignSpread.Word[sliced[0] >> 4];
-    for (int k = 0; k < 4; ++k) {
-        int s = 8 * k;
-        auto chip = [s](uint32_t sign, const uint32_t* bytes) {
-            return static_cast<int32_t>(((sign >> s) & 0xFF) << 24 | ((bytes[0] >> s) & 0xFF) << 16 |
-                                        ((bytes[1] >> s) & 0xFF) << 8 | ((bytes[2] >> s) & 0xFF));
-        };
-        channels[k] = chip(signLow, low);
-        channels[k + 4] = chip(signHigh, high);
-    }
-    return 1;
 }
 
 int QnDatUsbAnalogDemux(const uint8_t* half, int checkSanity, QnDatUsbAnalog* record, int* error) {

@@ -2,7 +2,8 @@
 // gave: the unslicing against the table-driven form kept here as reference, the
 // packet processing and the column conversion against digests of every output
 // recorded from the plain forms (random packets and the generator's streams
-// with each fault knob).
+// with each fault knob). A change of the generator's streams needs the digests
+// of its rows recorded again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "acq/qndat_nmea.h"
 #include "acq/qndat_packet.h"
 #include "acq/qndat_serial.h"
+#include "acq/qndat_unslice.h"
 #include "acq/qnkvrxtn_column.h"
 #include "column_run.h"
 #include "sim/packet_stream.h"
@@ -50,7 +52,7 @@ void ReferenceUnslice(const uint8_t* sliced, int32_t* channels) {
     }
 }
 
-TEST(Unslice, MatchesTheReferenceOnRandomAndSingleBitInputs) {
+TEST(Unslice, EveryFormMatchesTheReferenceOnRandomAndSingleBitInputs) {
     std::vector<std::vector<uint8_t>> inputs;
     for (int bit = 0; bit < 24 * 8; ++bit) {  // one bit set, and all but one
         std::vector<uint8_t> one(24, 0), allBut(24, 0xFF);
@@ -65,11 +67,21 @@ TEST(Unslice, MatchesTheReferenceOnRandomAndSingleBitInputs) {
         for (uint8_t& b : bytes) b = static_cast<uint8_t>(rng());
         inputs.push_back(bytes);
     }
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        int32_t want[8], got[8];
-        ReferenceUnslice(inputs[i].data(), want);
-        ASSERT_EQ(QnDatUsbAnalogUnslice(inputs[i].data(), got), 1);
-        ASSERT_EQ(0, std::memcmp(want, got, sizeof want)) << "input " << i;
+    struct Form {
+        const char* name;
+        void (*unslice)(const uint8_t*, int32_t*);
+    };
+    std::vector<Form> forms = {{"portable", QnDatUnslicePortable}, {"chosen", [](const uint8_t* b, int32_t* c) {
+                                                                        ASSERT_EQ(QnDatUsbAnalogUnslice(b, c), 1);
+                                                                    }}};
+    if (QnDatUnsliceAvx2Available()) forms.push_back({"avx2", QnDatUnsliceAvx2});
+    for (const Form& form : forms) {
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            int32_t want[8], got[8];
+            ReferenceUnslice(inputs[i].data(), want);
+            form.unslice(inputs[i].data(), got);
+            ASSERT_EQ(0, std::memcmp(want, got, sizeof want)) << form.name << " form, input " << i;
+        }
     }
 }
 
@@ -218,36 +230,36 @@ constexpr double kVoltmeterRate = 651.0416666666666;
 
 TEST(Pipeline, GeneratorStreamsGiveTheRecordedOutputs) {
     const std::vector<Row> rows = {
-        {"top rate, no faults", 1, kTopRate, nullptr, 0xc50bbe6df7405773, 0x18f52673ffa916d8},
-        {"voltmeter rate, no faults", 4, kVoltmeterRate, nullptr, 0xd3e25a9972630113, 0xc0ed150c10348172},
-        {"lost packets", 1, kTopRate, PacketFaults(PacketFault::Lost, 0.001), 0xb11748330d96db4d, 0x32a0b3a817e9847d},
-        {"duplicated packets", 1, kTopRate, PacketFaults(PacketFault::Duplicated, 0.001), 0x30f9deaa30994005,
-         0xe96cf98325795e97},
-        {"reordered packets", 1, kTopRate, PacketFaults(PacketFault::Reordered, 0.001), 0xa418e631095b3756,
-         0xdd3e85c6c0836b05},
-        {"wrong sanity", 1, kTopRate, PacketFaults(PacketFault::WrongSanity, 0.001), 0x5328930317f5c8d,
-         0xd953a02207c0114d},
-        {"unknown packet types", 1, kTopRate, PacketFaults(PacketFault::UnknownType, 0.001), 0xe56363aa65bef0c6,
-         0xc57c62d24e53227f},
-        {"lost serial bytes", 1, kTopRate, SerialFaults(SerialFault::LostBytes), 0x37bb17b28d0c4def,
-         0xba94fbd57d31b35d},
-        {"bad checksums", 1, kTopRate, SerialFaults(SerialFault::BadChecksum), 0x8e59e678f0d84a55, 0xdee52e1b3945fee5},
-        {"lower-case checksums", 1, kTopRate, SerialFaults(SerialFault::LowerCaseChecksum), 0x4b8b0da442df0943,
-         0xf738e0d911828bbb},
-        {"over-long sentences", 1, kTopRate, SerialFaults(SerialFault::OverLong), 0xdf3716c4b1176331,
-         0xdee52e1b3945fee5},
-        {"unknown sentence names", 1, kTopRate, SerialFaults(SerialFault::UnknownName), 0x67c81529cd267fdf,
-         0x696969db53c8ebf3},
-        {"proprietary sentences", 1, kTopRate, SerialFaults(SerialFault::Proprietary), 0x67c81529cd267fdf,
-         0x78a1994018962071},
-        {"extra sentences", 1, kTopRate, SerialFaults(SerialFault::ExtraSentences), 0xd2b1495832b2e8fd,
-         0xc6f499e0b04edc10},
-        {"missing equipment records", 1, kTopRate, SerialFaults(SerialFault::MissingEquipment), 0x2992a9d3c1f4d3e2,
-         0xa71824ccc6a8abd8},
+        {"top rate, no faults", 1, kTopRate, nullptr, 0xa0c14e3d78bfc437, 0x1fdb0753abeb2d48},
+        {"voltmeter rate, no faults", 4, kVoltmeterRate, nullptr, 0x9b1d1f2bdd76a707, 0xe5665d5969e26598},
+        {"lost packets", 1, kTopRate, PacketFaults(PacketFault::Lost, 0.001), 0xff6f62debe0a00be, 0xf4370a60414dbcf5},
+        {"duplicated packets", 1, kTopRate, PacketFaults(PacketFault::Duplicated, 0.001), 0x513dc3629cc8388a,
+         0x4ab31ee4488ba03},
+        {"reordered packets", 1, kTopRate, PacketFaults(PacketFault::Reordered, 0.001), 0xcd6fb59c0a4f8145,
+         0x8182cc0e47dddbed},
+        {"wrong sanity", 1, kTopRate, PacketFaults(PacketFault::WrongSanity, 0.001), 0xac45845d588fadbe,
+         0xb72574c495bbaab5},
+        {"unknown packet types", 1, kTopRate, PacketFaults(PacketFault::UnknownType, 0.001), 0x5c7289f8111774,
+         0x9991bc6ad3a83a5},
+        {"lost serial bytes", 1, kTopRate, SerialFaults(SerialFault::LostBytes), 0xe1c0fc0f91f192c4,
+         0x8d8207513e26d93f},
+        {"bad checksums", 1, kTopRate, SerialFaults(SerialFault::BadChecksum), 0x36059b4ccd13642e, 0xaa0b79b8b690396b},
+        {"lower-case checksums", 1, kTopRate, SerialFaults(SerialFault::LowerCaseChecksum), 0x4d8972f8227538fa,
+         0x2234968e21ca1d7},
+        {"over-long sentences", 1, kTopRate, SerialFaults(SerialFault::OverLong), 0x49d12a23eda7182,
+         0xaa0b79b8b690396b},
+        {"unknown sentence names", 1, kTopRate, SerialFaults(SerialFault::UnknownName), 0xbac5f3cc6bad3c36,
+         0xde3c27f908b960de},
+        {"proprietary sentences", 1, kTopRate, SerialFaults(SerialFault::Proprietary), 0xbac5f3cc6bad3c36,
+         0x24ad0890ed6fad96},
+        {"extra sentences", 1, kTopRate, SerialFaults(SerialFault::ExtraSentences), 0xc711994812480654,
+         0x502e3c00c40231cc},
+        {"missing equipment records", 1, kTopRate, SerialFaults(SerialFault::MissingEquipment), 0xcb2a859baae5a859,
+         0xbe3386ddac2c4af3},
         {"miscounted equipment records", 1, kTopRate, SerialFaults(SerialFault::MiscountedEquipment),
-         0x41e1cb6dd9d861e1, 0x3b0e71f1f70b7c41},
-        {"every fault, voltmeter rate", 4, kVoltmeterRate, EveryFault(), 0x9ba9899323cf22ff, 0x8ff0c3415609377f},
-        {"every fault, top rate", 1, kTopRate, EveryFault(), 0xabe60c73e5abb77e, 0x7a3968cfc47de26d},
+         0x5d553d26627fae61, 0x1f5787ab3fdf5dab},
+        {"every fault, voltmeter rate", 4, kVoltmeterRate, EveryFault(), 0x8617083da1f77570, 0x1d777ab5e7d86f4a},
+        {"every fault, top rate", 1, kTopRate, EveryFault(), 0x70f06a19e5fc5041, 0xc1d21cb83b4015cc},
     };
     for (const Row& row : rows) {
         PacketStreamConfig config;
