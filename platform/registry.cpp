@@ -22,6 +22,13 @@ namespace {
 std::string storePath;
 std::string lastProblem;
 
+// Records why a file call failed, in words; returns its Windows number.
+int FileFailure(int errnoValue) {
+    char text[256];
+    lastProblem = strerror_r(errnoValue, text, sizeof text);
+    return PlatformErrorFromErrno(errnoValue);
+}
+
 // Creates every missing folder above path.
 void MakeParentFolders(const std::string& path) {
     for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
@@ -34,7 +41,7 @@ int LoadStore(RegistryStore* store) {
     int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         store->keys.clear();
-        return errno == ENOENT ? PLATFORM_ERROR_SUCCESS : PlatformErrorFromErrno(errno);
+        return errno == ENOENT ? PLATFORM_ERROR_SUCCESS : FileFailure(errno);
     }
     std::string text;
     char chunk[4096];
@@ -42,12 +49,8 @@ int LoadStore(RegistryStore* store) {
     while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
     const int readErrno = errno;
     close(fd);
-    if (got < 0) return PlatformErrorFromErrno(readErrno);
-    std::string problem;
-    if (!RegistryParse(text, store, &problem)) {
-        lastProblem = "registry store " + path + ", " + problem;
-        return PLATFORM_ERROR_BADDB;
-    }
+    if (got < 0) return FileFailure(readErrno);
+    if (!RegistryParse(text, store, &lastProblem)) return PLATFORM_ERROR_BADDB;
     return PLATFORM_ERROR_SUCCESS;
 }
 
@@ -67,12 +70,12 @@ int SaveStore(const RegistryStore& store) {
     const std::string path = PlatformRegistryPath();
     const std::string temporary = path + ".tmp." + std::to_string(getpid());
     int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return PlatformErrorFromErrno(errno);
+    if (fd < 0) return FileFailure(errno);
     bool written = WriteAll(fd, RegistryFormat(store)) && fsync(fd) == 0;
     const int writeErrno = errno;
     close(fd);
     if (!written || rename(temporary.c_str(), path.c_str()) != 0) {
-        const int error = PlatformErrorFromErrno(written ? errno : writeErrno);
+        const int error = FileFailure(written ? errno : writeErrno);
         unlink(temporary.c_str());
         return error;
     }
@@ -85,7 +88,7 @@ int UpdateStore(Change change) {
     const std::string path = PlatformRegistryPath();
     MakeParentFolders(path);
     int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (lock < 0) return PlatformErrorFromErrno(errno);
+    if (lock < 0) return FileFailure(errno);
     while (flock(lock, LOCK_EX) != 0 && errno == EINTR) {
     }
     RegistryStore store;

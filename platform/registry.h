@@ -24,7 +24,9 @@ struct PlatformRegKey;
 // Path of the store file in use.
 const char* PlatformRegistryPath();
 
-// Describes the last parse failure (1009): the file, the line and what was wrong.
+// Why the last call that failed on the store file failed, in words: for a file that
+// cannot be parsed (1009) the line and what is wrong ("line 3: missing closing quote"),
+// for one that cannot be read or written the system's reason ("No such file or directory").
 const char* PlatformRegistryProblem();
 
 // Opens a key for reading: a snapshot of its values. 2 when the key is absent.

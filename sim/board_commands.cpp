@@ -1,6 +1,7 @@
 #include "sim/board_commands.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/clock.h"
 #include "platform/win_error.h"
@@ -15,25 +16,19 @@ constexpr int kGpsChunk = 62;
 constexpr int kUserChunk = 83;
 constexpr int kPcTimeGpsModel = 3;
 constexpr size_t kBlocksKept = 4096;
+constexpr size_t kLatestKept = 8;  // items of each host record kept without history
 
-// Splits a block of chunks (command, n, n bytes; 1 <= n <= maxChunk) into their data; false when malformed.
-bool SplitChunks(const uint8_t* bytes, uint32_t count, uint8_t command, int maxChunk, std::vector<uint8_t>* data) {
-    std::vector<uint8_t> taken;
-    uint32_t at = 0;
-    while (at < count) {
-        if (bytes[at] != command || at + 1 >= count) return false;
-        const uint32_t n = bytes[at + 1];
-        if (n == 0 || n > static_cast<uint32_t>(maxChunk) || at + 2 + n > count) return false;
-        taken.insert(taken.end(), bytes + at + 2, bytes + at + 2 + n);
-        at += 2 + n;
-    }
-    data->insert(data->end(), taken.begin(), taken.end());
-    return true;
-}
+size_t RecordRoom(const BoardCommandsConfig& config) { return config.keepHistory ? SIZE_MAX : kLatestKept; }
 
 }  // namespace
 
-BoardCommands::BoardCommands(const BoardCommandsConfig& config) : config_(config), eeprom_(kEepromSize) {
+BoardCommands::BoardCommands(const BoardCommandsConfig& config)
+    : config_(config),
+      eeprom_(kEepromSize),
+      outputs_(RecordRoom(config)),
+      gpsPort_(RecordRoom(config)),
+      userBytes_(RecordRoom(config)),
+      pcTimeSentences_(RecordRoom(config)) {
     std::copy(std::begin(kDefaultStatus), std::end(kDefaultStatus), status_);
     const char identity[] = "KVR4TN sim board";
     std::copy(std::begin(identity), std::end(identity), eeprom_.begin());
@@ -117,7 +112,7 @@ bool BoardCommands::Run(BoardModel& board, const uint8_t* bytes, uint32_t count,
             return true;
         case 0x08:
             if (count != 2) return false;
-            outputs_.push_back(n);
+            outputs_.Add(n);
             return true;
         case 0x0E:
             if (count != 1) return false;
@@ -148,13 +143,13 @@ bool BoardCommands::Run(BoardModel& board, const uint8_t* bytes, uint32_t count,
             if (stream_ != nullptr) stream_->ResetDataSanity();
             return true;
         case 0x1C:
-            return SplitChunks(bytes, count, 0x1C, kGpsChunk, &gpsPort_);
+            return TakeChunks(bytes, count, kGpsChunk, &gpsPort_);
         case 0x1E:
             if (count != 3 || bytes[2] > 64) return false;
             ReadMemory(n * 64u + bytes[2], reply);
             return true;
         case 0x22:
-            return SplitChunks(bytes, count, 0x22, kUserChunk, &userBytes_);
+            return TakeChunks(bytes, count, kUserChunk, &userBytes_);
         case 0x24:
             if (count != 2 || n > kEepromSize) return false;
             reply.insert(reply.end(), eeprom_.begin(), eeprom_.begin() + n);
@@ -173,6 +168,21 @@ bool BoardCommands::Run(BoardModel& board, const uint8_t* bytes, uint32_t count,
     }
 }
 
+// A block of chunks (command, n, n bytes; 1 <= n <= maxChunk): their data into the
+// record; false, taking nothing, when malformed.
+bool BoardCommands::TakeChunks(const uint8_t* bytes, uint32_t count, int maxChunk, HostRecord<uint8_t>* record) {
+    uint32_t at = 0;
+    while (at < count) {
+        if (bytes[at] != bytes[0] || at + 1 >= count) return false;
+        const uint32_t n = bytes[at + 1];
+        if (n == 0 || n > static_cast<uint32_t>(maxChunk) || at + 2 + n > count) return false;
+        at += 2 + n;
+    }
+    for (at = 0; at < count; at += 2u + bytes[at + 1])
+        for (uint32_t i = 0; i < bytes[at + 1]; ++i) record->Add(bytes[at + 2 + i]);
+    return true;
+}
+
 // A new run: a fresh stream at the chips' data rate, beginning now.
 void BoardCommands::Start() {
     PacketStreamConfig stream;
@@ -183,7 +193,8 @@ void BoardCommands::Start() {
     const PlatformUtcTime now = PlatformUtcNow();
     stream.startSecond = now.seconds;
     stream.startPhase = now.milliseconds / 1000.0;
-    stream.recordSamples = config_.recordSamples;
+    stream.recordSamples = config_.keepHistory;
+    stream.recordSeconds = config_.keepHistory;
     stream.fixedInputs = fixedInputs_;
     std::copy_n(inputs_, kSimChips, stream.inputs);
     stream_ = std::make_unique<PacketStream>(stream);
@@ -194,8 +205,9 @@ void BoardCommands::Start() {
 }
 
 void BoardCommands::PcTime(const uint8_t* text, uint32_t length) {
-    pcTimeSentences_.emplace_back(reinterpret_cast<const char*>(text), length);
-    if (running_) stream_->UsePcTimeSentence(pcTimeSentences_.back());
+    const std::string sentence(reinterpret_cast<const char*>(text), length);
+    pcTimeSentences_.Add(sentence);
+    if (running_) stream_->UsePcTimeSentence(sentence);
 }
 
 void BoardCommands::ReadMemory(uint32_t length, std::vector<uint8_t>& reply) {

@@ -39,7 +39,29 @@ struct BoardCommandsConfig {
     uint64_t seed = 1;
     int receiverModel = 4;     // GPS model of the receiver on the board's serial port
     bool realTime = false;     // pace the stream by the clock (else every packet at once)
-    bool recordSamples = true;  // keep every sample in the stream's ground truth
+    // Keep the stream's whole ground truth and everything the host sent. Off, for a
+    // board that may run for days, only counts and the latest few items are kept.
+    bool keepHistory = true;
+};
+
+// What the host sent of one kind: how many items in all, and the items kept
+// (every one, or only the latest ones).
+template <typename Item>
+class HostRecord {
+public:
+    explicit HostRecord(size_t kept) : kept_(kept) {}
+    void Add(const Item& item) {
+        ++total_;
+        items_.push_back(item);
+        if (items_.size() > kept_) items_.erase(items_.begin());
+    }
+    int64_t Total() const { return total_; }
+    const std::vector<Item>& Items() const { return items_; }
+
+private:
+    size_t kept_;
+    int64_t total_ = 0;
+    std::vector<Item> items_;
 };
 
 struct BoardCommandFaults {
@@ -79,17 +101,23 @@ public:
     int Stops() const { return stops_; }
     int SanityResets() const { return sanityResets_; }
     int StreamGpsModel() const;
-    const std::vector<uint8_t>& Outputs() const { return outputs_; }
+    // What the host sent: every item, or without history the latest ones (Total() counts them all).
+    const HostRecord<uint8_t>& OutputRecord() const { return outputs_; }
+    const HostRecord<uint8_t>& GpsPortRecord() const { return gpsPort_; }
+    const HostRecord<uint8_t>& UserRecord() const { return userBytes_; }
+    const HostRecord<std::string>& PcTimeRecord() const { return pcTimeSentences_; }
+    const std::vector<uint8_t>& Outputs() const { return outputs_.Items(); }
+    const std::vector<uint8_t>& GpsPortBytes() const { return gpsPort_.Items(); }
+    const std::vector<uint8_t>& UserBytes() const { return userBytes_.Items(); }
+    const std::vector<std::string>& PcTimeSentences() const { return pcTimeSentences_.Items(); }
     const std::vector<uint8_t>& GpsConfig() const { return gpsConfig_; }
-    const std::vector<uint8_t>& GpsPortBytes() const { return gpsPort_; }
-    const std::vector<uint8_t>& UserBytes() const { return userBytes_; }
-    const std::vector<std::string>& PcTimeSentences() const { return pcTimeSentences_; }
     // The latest command blocks received (taken or refused), oldest first.
     const std::deque<std::vector<uint8_t>>& Blocks() const { return blocks_; }
     void ClearBlocks() { blocks_.clear(); }
 
 private:
     bool Run(BoardModel& board, const uint8_t* bytes, uint32_t count, std::vector<uint8_t>& reply);
+    bool TakeChunks(const uint8_t* bytes, uint32_t count, int maxChunk, HostRecord<uint8_t>* record);
     bool Refused(uint8_t command);
     void Start();
     void PcTime(const uint8_t* text, uint32_t length);
@@ -110,10 +138,10 @@ private:
     int starts_ = 0;
     int stops_ = 0;
     int sanityResets_ = 0;
-    std::vector<uint8_t> outputs_;
+    HostRecord<uint8_t> outputs_;
+    HostRecord<uint8_t> gpsPort_;
+    HostRecord<uint8_t> userBytes_;
+    HostRecord<std::string> pcTimeSentences_;
     std::vector<uint8_t> gpsConfig_;
-    std::vector<uint8_t> gpsPort_;
-    std::vector<uint8_t> userBytes_;
-    std::vector<std::string> pcTimeSentences_;
     std::deque<std::vector<uint8_t>> blocks_;
 };

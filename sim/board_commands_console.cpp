@@ -1,5 +1,6 @@
 #include "sim/board_commands_console.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -44,10 +45,14 @@ bool Switch(const std::string& word, bool* on) {
     return true;
 }
 
+// The download-fails modes in the order of DownloadFault.
+const char* const kDownloadModes[] = {"none", "until-port-reset", "until-port-cycle", "until-board-reset", "always"};
+constexpr int kDownloadModeCount = static_cast<int>(sizeof kDownloadModes / sizeof kDownloadModes[0]);
+static_assert(kDownloadModeCount == static_cast<int>(DownloadFault::Always) + 1);
+
 bool DownloadMode(const std::string& word, DownloadFault* mode) {
-    const char* const names[] = {"none", "until-port-reset", "until-port-cycle", "until-board-reset", "always"};
-    for (int i = 0; i < 5; ++i)
-        if (word == names[i]) {
+    for (int i = 0; i < kDownloadModeCount; ++i)
+        if (word == kDownloadModes[i]) {
             *mode = static_cast<DownloadFault>(i);
             return true;
         }
@@ -67,18 +72,23 @@ bool Inputs(const std::string& word, int32_t* inputs) {
     return chip > 0 && word.back() != ',';
 }
 
+constexpr size_t kOutputsShown = 8;  // the latest output bytes the state line lists
+
 std::string State(Context& c) {
     BoardCommands& b = c.commands;
-    std::string outputs;
-    for (uint8_t o : b.Outputs()) outputs += (outputs.empty() ? "" : ",") + std::to_string(o);
+    const std::vector<uint8_t>& sent = b.Outputs();
+    std::string latest;
+    for (size_t i = sent.size() - std::min(sent.size(), kOutputsShown); i < sent.size(); ++i)
+        latest += (latest.empty() ? "" : ",") + std::to_string(sent[i]);
     char line[512];
     snprintf(line, sizeof line,
              "running=%d starts=%d stops=%d rate-code=%02X gps-model=%d calibrations=%d board-resets=%d gone=%d "
-             "outputs=%s gps-port=%zu user=%zu pc-time=%zu",
+             "outputs=%lld latest-outputs=%s gps-port=%lld user=%lld pc-time=%lld",
              b.Running() ? 1 : 0, b.Starts(), b.Stops(), b.Chips().DataRateCode(), b.StreamGpsModel(),
              b.Chips().Calibrations(), c.board.BoardResets(), c.board.Gone() ? 1 : 0,
-             outputs.empty() ? "-" : outputs.c_str(), b.GpsPortBytes().size(), b.UserBytes().size(),
-             b.PcTimeSentences().size());
+             static_cast<long long>(b.OutputRecord().Total()), latest.empty() ? "-" : latest.c_str(),
+             static_cast<long long>(b.GpsPortRecord().Total()), static_cast<long long>(b.UserRecord().Total()),
+             static_cast<long long>(b.PcTimeRecord().Total()));
     return line;
 }
 
@@ -159,6 +169,13 @@ const Verb kVerbs[] = {
 }  // namespace
 
 const char* BoardCommandsConsoleHelp() { return kHelp; }
+
+std::string BoardDownloadFaultModes() {
+    std::string list;
+    for (int i = 0; i < kDownloadModeCount; ++i)
+        list += std::string(i == 0 ? "" : i + 1 == kDownloadModeCount ? " or " : ", ") + kDownloadModes[i];
+    return list;
+}
 
 std::string BoardCommandsConsole(BoardModel& board, BoardCommands& commands, const std::string& line,
                                  bool* handled) {

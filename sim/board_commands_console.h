@@ -27,3 +27,6 @@ std::string BoardCommandsConsole(BoardModel& board, BoardCommands& commands, con
                                  bool* handled);
 
 const char* BoardCommandsConsoleHelp();
+
+// The modes download-fails takes: "none, until-port-reset, ... or always".
+std::string BoardDownloadFaultModes();

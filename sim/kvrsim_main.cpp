@@ -24,13 +24,98 @@ constexpr int kServeStepMs = 200;  // longest wait for a request or a console li
 
 volatile sig_atomic_t stopRequested = 0;
 
+// A knob option run as a console line before serving, with the option as typed
+// (for its error message).
+struct Knob {
+    std::string option;
+    std::string value;
+    std::string line;
+};
+
 struct Options {
     std::string driverName = "QnKvrXtn0";
     std::string deviceName;  // default KVRSIM and the driver name's last digit
     int cycleWindowMs = 1000;
-    BoardCommandsConfig firmware{1, 4, true, false};
-    std::vector<std::string> knobs;  // console lines run before serving
+    // Paced in real time; no record of the stream, which may run for days.
+    BoardCommandsConfig firmware{.seed = 1, .receiverModel = 4, .realTime = true, .keepHistory = false};
+    std::vector<Knob> knobs;
 };
+
+constexpr size_t kMaxNameLength = 255;
+const char kGpsModels[] = "0 to 5: 0 none, 1 TRIMBLE, 2 ONCORE, 3 PCTIME, 4 VELDOR, 5 TCXO";
+const char kDeviceNames[] = "1 to 255 letters, digits, - or _";
+
+// An option that sets a fault knob: the console line it runs and the values it takes.
+struct KnobOption {
+    const char* option;
+    const char* line;  // the console verb (and fixed words) before the value, or the whole line
+    bool takesValue;
+    const char* values;  // what the value may be (null: the download-fails modes)
+};
+
+const KnobOption kKnobOptions[] = {
+    {"--download-fails", "download-fails ", true, nullptr},
+    {"--firmware-stalls", "firmware-stalls on", false, ""},
+    {"--power", "status 1 ", true, "a hexadecimal byte 00 to FF (1: adequate, 3: adequate and good, 0: too low)"},
+    {"--refuse", "refuse ", true, "a hexadecimal command byte 00 to FF (e.g. 14: start)"},
+    {"--busy-polls", "busy-polls ", true, "a count 0 to 2147483647, or forever"},
+    {"--stays-gone", "stays-gone on", false, ""},
+    {"--reappear-ms", "reappear-ms ", true, "a count of milliseconds 0 to 600000"},
+    {"--inputs", "inputs ", true, "1 to 8 comma-separated counts from -8388608 to 8388607"},
+};
+
+// An option that takes a whole number.
+struct NumberOption {
+    const char* option;
+    long low, high;
+    const char* values;  // null: "low to high"
+};
+
+const NumberOption kNumberOptions[] = {
+    {"--cycle-window-ms", 0, 600000, nullptr},
+    {"--seed", 0, 0x7FFFFFFF, nullptr},
+    {"--gps-model", 0, 5, kGpsModels},
+};
+
+const char* const kTextOptions[] = {"--driver-name", "--device"};
+const char* const kFlagOptions[] = {"--fast", "--help"};
+
+std::string KnobValues(const KnobOption& knob) {
+    return knob.values != nullptr ? knob.values : BoardDownloadFaultModes();
+}
+
+std::string NumberValues(const NumberOption& number) {
+    return number.values != nullptr ? number.values : std::to_string(number.low) + " to " + std::to_string(number.high);
+}
+
+// What the value of an option that takes one may be; "" for an unknown option or a flag.
+std::string OptionValues(const std::string& option) {
+    for (const KnobOption& knob : kKnobOptions)
+        if (option == knob.option && knob.takesValue) return KnobValues(knob);
+    for (const NumberOption& number : kNumberOptions)
+        if (option == number.option) return NumberValues(number);
+    if (option == "--driver-name") return "1 to 255 characters";
+    if (option == "--device") return kDeviceNames;
+    return "";
+}
+
+// Every option name, for the message about an unknown one.
+std::string OptionNames() {
+    std::vector<const char*> names(std::begin(kTextOptions), std::end(kTextOptions));
+    for (const NumberOption& number : kNumberOptions) names.push_back(number.option);
+    for (const KnobOption& knob : kKnobOptions) names.push_back(knob.option);
+    names.insert(names.end(), std::begin(kFlagOptions), std::end(kFlagOptions));
+    std::string list;
+    for (const char* name : names) list += std::string(list.empty() ? "" : ", ") + name;
+    return list;
+}
+
+// Reports an option's bad value with what it takes; the exit status 2.
+int BadValue(const std::string& option, const std::string& value) {
+    fprintf(stderr, "kvrsim: %s %s: the value must be %s\n", option.c_str(), value.empty() ? "\"\"" : value.c_str(),
+            OptionValues(option).c_str());
+    return 2;
+}
 
 void PrintHelp(FILE* out) {
     fprintf(out,
@@ -43,15 +128,18 @@ void PrintHelp(FILE* out) {
             "the end of standard input does not end it. Once started by the host, the board\n"
             "streams packets in real time at the rate its A/D chips were set to (651 samples\n"
             "per second for the voltmeter), with PPS marks and NMEA sentences each second.\n"
+            "It keeps no record of the stream, so its memory stays steady however long it runs.\n"
             "\n"
             "  --driver-name NAME    registry value name (default QnKvrXtn0)\n"
-            "  --device NAME         device name (default KVRSIM plus the driver name's last digit)\n"
+            "  --device NAME         device name: %s\n"
+            "                        (default KVRSIM plus the driver name's last digit)\n"
             "  --cycle-window-ms N   after a port power cycle, requests fail for N ms (default 1000)\n"
             "  --fast                hand out packets as fast as they are read (no real-time pacing)\n"
             "  --seed N              seed of the packet stream (default 1)\n"
-            "  --gps-model N         GPS receiver on the board: 1 Trimble, 2 Oncore, 4 Veldor (default 4)\n"
+            "  --gps-model N         GPS model whose sentences the board streams each second (default 4),\n"
+            "                        %s\n"
             "Fault knobs (the same as the console commands of the same names):\n"
-            "  --download-fails MODE  until-port-reset, until-port-cycle, until-board-reset or always\n"
+            "  --download-fails MODE  %s\n"
             "  --firmware-stalls     the downloaded firmware does not start\n"
             "  --power HEX           status power byte (1: adequate, 3: adequate and good, 0: too low)\n"
             "  --refuse HEX          refuse board command byte HEX (e.g. 14: start not taken)\n"
@@ -60,84 +148,88 @@ void PrintHelp(FILE* out) {
             "  --reappear-ms N       a board reset keeps the device away N ms (default 1200)\n"
             "  --inputs V,V,...      every sample carries these chip values (counts, chips 0-7)\n"
             "  --help                this text\n"
+            "A bad option or value ends the program with status 2.\n"
             "\n"
             "Environment: KVRXTN_REGISTRY (registry store file), KVRXTN_RUNTIME (socket folder).\n"
             "Commands on standard input, one per line:\n%s%s",
-            kParametersKey, BoardConsoleHelp(), BoardCommandsConsoleHelp());
+            kParametersKey, kDeviceNames, kGpsModels, BoardDownloadFaultModes().c_str(), BoardConsoleHelp(),
+            BoardCommandsConsoleHelp());
 }
-
-// A knob option: its console line from the option's value.
-struct KnobOption {
-    const char* option;
-    const char* line;  // the console verb, then the value (if the option takes one)
-    bool takesValue;
-};
-
-const KnobOption kKnobOptions[] = {
-    {"--download-fails", "download-fails ", true}, {"--firmware-stalls", "firmware-stalls on", false},
-    {"--power", "status 1 ", true},                {"--refuse", "refuse ", true},
-    {"--busy-polls", "busy-polls ", true},         {"--stays-gone", "stays-gone on", false},
-    {"--reappear-ms", "reappear-ms ", true},       {"--inputs", "inputs ", true},
-};
 
 // Takes a knob option and its value; 1 taken, 0 not a knob, -1 value missing.
 int TakeKnob(int argc, char** argv, int* i, Options* options) {
     for (const KnobOption& knob : kKnobOptions) {
         if (strcmp(argv[*i], knob.option) != 0) continue;
         if (!knob.takesValue) {
-            options->knobs.push_back(knob.line);
+            options->knobs.push_back({knob.option, "", knob.line});
             return 1;
         }
         if (*i + 1 >= argc) return -1;
-        options->knobs.push_back(std::string(knob.line) + argv[++*i]);
+        const std::string value = argv[++*i];
+        options->knobs.push_back({knob.option, value, knob.line + value});
         return 1;
     }
     return 0;
 }
 
-// A whole number within [low, high] from an option's value; false with a message otherwise.
-bool NumberOption(const char* option, const char* text, long low, long high, long* value) {
-    char* end = nullptr;
-    *value = strtol(text, &end, 10);
-    if (end != text && *end == '\0' && *value >= low && *value <= high) return true;
-    fprintf(stderr, "kvrsim: %s needs %ld to %ld\n", option, low, high);
-    return false;
+// A whole decimal number within the option's range.
+bool ParseNumber(const NumberOption& number, const std::string& text, long* value) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    *value = strtol(text.c_str(), nullptr, 10);
+    return *value >= number.low && *value <= number.high;
 }
 
-// Parses the command line; returns 0 to run, else the exit status.
+bool IsDeviceName(const std::string& name) {
+    return !name.empty() && name.size() <= kMaxNameLength &&
+           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
+               std::string::npos;
+}
+
+// Sets an option that takes a value; false when the value is not one it takes.
+bool SetValue(const std::string& option, const std::string& value, Options* options) {
+    if (option == "--driver-name") {
+        options->driverName = value;
+        return !value.empty() && value.size() <= kMaxNameLength;
+    }
+    if (option == "--device") {
+        options->deviceName = value;
+        return IsDeviceName(value);
+    }
+    long number = 0;
+    for (const NumberOption& n : kNumberOptions)
+        if (option == n.option && !ParseNumber(n, value, &number)) return false;
+    if (option == "--cycle-window-ms") options->cycleWindowMs = static_cast<int>(number);
+    if (option == "--seed") options->firmware.seed = static_cast<uint64_t>(number);
+    if (option == "--gps-model") options->firmware.receiverModel = static_cast<int>(number);
+    return true;
+}
+
+// Parses the command line; returns 0 to run, -1 after --help, else the exit status.
 int ParseOptions(int argc, char** argv, Options* options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        long value = 0;
         const int knob = TakeKnob(argc, argv, &i, options);
         if (knob > 0) continue;
         if (arg == "--help") {
             PrintHelp(stdout);
             return -1;
-        } else if (arg == "--fast") {
+        }
+        if (arg == "--fast") {
             options->firmware.realTime = false;
-        } else if (arg == "--driver-name" && hasValue) {
-            options->driverName = argv[++i];
-        } else if (arg == "--device" && hasValue) {
-            options->deviceName = argv[++i];
-        } else if (arg == "--cycle-window-ms" && hasValue) {
-            if (!NumberOption("--cycle-window-ms", argv[++i], 0, 600000, &value)) return 2;
-            options->cycleWindowMs = static_cast<int>(value);
-        } else if (arg == "--seed" && hasValue) {
-            if (!NumberOption("--seed", argv[++i], 0, 0x7FFFFFFF, &value)) return 2;
-            options->firmware.seed = static_cast<uint64_t>(value);
-        } else if (arg == "--gps-model" && hasValue) {
-            if (!NumberOption("--gps-model", argv[++i], 0, 5, &value)) return 2;
-            options->firmware.receiverModel = static_cast<int>(value);
-        } else {
-            fprintf(stderr, "kvrsim: unknown or incomplete option %s (try --help)\n", arg.c_str());
+            continue;
+        }
+        const std::string values = OptionValues(arg);
+        if (values.empty()) {
+            fprintf(stderr, "kvrsim: unknown option %s; the options are %s (see --help)\n", arg.c_str(),
+                    OptionNames().c_str());
             return 2;
         }
-    }
-    if (options->driverName.empty() || options->driverName.size() > 255) {
-        fprintf(stderr, "kvrsim: the driver name must have 1 to 255 characters\n");
-        return 2;
+        if (i + 1 >= argc) {
+            fprintf(stderr, "kvrsim: %s needs a value: %s\n", arg.c_str(), values.c_str());
+            return 2;
+        }
+        const std::string value = argv[++i];
+        if (!SetValue(arg, value, options)) return BadValue(arg, value);
     }
     if (options->deviceName.empty()) {
         const char last = options->driverName.back();
@@ -180,13 +272,14 @@ bool RunInput(BoardModel& board, BoardCommands& firmware, std::string& pending, 
     return true;
 }
 
-// The knob options, run as console lines; false with a message when one is refused.
+// The knob options, run as console lines; false with a message when a value is refused.
 bool SetKnobs(BoardModel& board, BoardCommands& firmware, const Options& options) {
-    for (const std::string& line : options.knobs) {
+    for (const Knob& knob : options.knobs) {
         bool quit = false;
-        const std::string answer = RunCommand(board, firmware, line, &quit);
-        if (answer != "ok") {
-            fprintf(stderr, "kvrsim: %s: %s\n", line.c_str(), answer.c_str());
+        // One word: a value with spaces would pass further arguments to the console verb.
+        const bool oneWord = knob.value.find_first_of(" \t\r\n\v\f") == std::string::npos;
+        if (!oneWord || RunCommand(board, firmware, knob.line, &quit) != "ok") {
+            BadValue(knob.option, knob.value);
             return false;
         }
     }
@@ -206,8 +299,8 @@ void Serve(PlatformDeviceServer& server, BoardModel& board, BoardCommands& firmw
 int Publish(const Options& options, const std::string& devicePath) {
     const int error = PlatformRegSetString(kParametersKey, options.driverName.c_str(), devicePath.c_str());
     if (error == PLATFORM_ERROR_SUCCESS) return 0;
-    fprintf(stderr, "kvrsim: cannot write the registry store %s (error %d)%s%s\n", PlatformRegistryPath(), error,
-            error == PLATFORM_ERROR_BADDB ? ": " : "", error == PLATFORM_ERROR_BADDB ? PlatformRegistryProblem() : "");
+    fprintf(stderr, "kvrsim: cannot write the registry store %s: %s\n", PlatformRegistryPath(),
+            PlatformRegistryProblem());
     return 1;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,7 +85,7 @@ TEST_F(RegistryTest, MalformedStoreIsReportedWithLine) {
         {"unquoted value name", "[K]\n\nA=\"b\"\n", "line 3: expected [key] or \"name\"=value"},
         {"missing =", "[K]\n\"A\" \"b\"\n", "line 2: expected = after the value name"},
         {"open quote", "[K]\n\"A\"=\"b\n", "line 2: missing closing quote"},
-        {"bad escape", "[K]\n\"A\"=\"\\n\"\n", "line 2: unknown escape"},
+        {"bad escape", "[K]\n\"A\"=\"\\n\"\n", "line 2: unknown escape (only \\\\ and \\\" are allowed)"},
         {"bad hex digit", "[K]\n\"A\"=hex:5g\n", "line 2: hex value needs two hexadecimal digits per byte"},
         {"hex without commas", "[K]\n\"A\"=hex:5c3f\n", "line 2: hex bytes must be separated by commas"},
         {"text after the value", "[K]\n\"A\"=\"b\" c\n", "line 2: unexpected text after the value"},
@@ -95,10 +96,30 @@ TEST_F(RegistryTest, MalformedStoreIsReportedWithLine) {
         WriteWholeFile(path, c.text);
         PlatformRegKey* key = nullptr;
         EXPECT_EQ(PlatformRegOpenKey("K", &key), PLATFORM_ERROR_BADDB) << c.legend;
-        const std::string problem = PlatformRegistryProblem();
-        EXPECT_NE(problem.find(path + ", " + c.problem), std::string::npos) << c.legend << ": " << problem;
+        EXPECT_STREQ(PlatformRegistryProblem(), c.problem) << c.legend;
         EXPECT_EQ(PlatformRegSetString("K", "A", "b"), PLATFORM_ERROR_BADDB) << c.legend << ": a writer keeps the file";
         EXPECT_EQ(ReadWholeFile(path), c.text) << c.legend;
+    }
+}
+
+TEST_F(RegistryTest, StoreThatCannotBeWrittenSaysWhy) {
+    WriteWholeFile("plain-file", "");
+    ASSERT_EQ(mkdir("folder", 0700), 0);
+    struct Case {
+        const char* legend;
+        const char* store;
+        int error;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"no files can be made beside it", "/proc/version", PLATFORM_ERROR_FILE_NOT_FOUND, "No such file or directory"},
+        {"a file where its folder should be", "plain-file/registry", PLATFORM_ERROR_FILE_NOT_FOUND, "Not a directory"},
+        {"a folder in its place", "folder", PLATFORM_ERROR_GEN_FAILURE, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        setenv("KVRXTN_REGISTRY", c.store, 1);
+        EXPECT_EQ(PlatformRegSetString(kKey, "QnKvrXtn0", "\\??\\KVRSIM0"), c.error) << c.legend;
+        EXPECT_STREQ(PlatformRegistryProblem(), c.problem) << c.legend;
     }
 }
 

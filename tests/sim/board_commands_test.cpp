@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win_error.h"
+#include "sim/board_commands_console.h"
 #include "sim/board_ioctl.h"
 #include "sim/firmware_image.h"
 #include "tests/support/fake_clock.h"
@@ -19,7 +20,8 @@ using Bytes = std::vector<uint8_t>;
 // A board with the firmware, loaded with the image (written here from the sim's own bytes) and running.
 class FirmwareTest : public ::testing::Test {
 protected:
-    FirmwareTest() : firmware(BoardCommandsConfig{}), board(&firmware, &firmware), clock(1718000000) {}
+    explicit FirmwareTest(const BoardCommandsConfig& config = {})
+        : firmware(config), board(&firmware, &firmware), clock(1718000000) {}
     void SetUp() override {
         for (uint16_t a = 0; a < 0x0800; ++a) {
             if (SimFirmwareCovers(a)) {
@@ -49,10 +51,28 @@ protected:
         return error;
     }
 
+    // Sets the outputs to 0, 1, ... count - 1 and writes three bytes to the GPS port.
+    void SendOutputsAndGpsBytes(int count) {
+        for (int n = 0; n < count; ++n) ASSERT_EQ(Send({0x08, static_cast<uint8_t>(n)}), 0);
+        ASSERT_EQ(Send({0x1C, 3, 'a', 'b', 'c'}), 0);
+    }
+    std::string StateLine() {
+        bool handled = false;
+        return BoardCommandsConsole(board, firmware, "board", &handled);
+    }
+
     BoardCommands firmware;
     BoardModel board;
     FakeClock clock;
 };
+
+// The simulator program's board, which may run for days.
+class FirmwareWithoutHistoryTest : public FirmwareTest {
+protected:
+    FirmwareWithoutHistoryTest() : FirmwareTest(BoardCommandsConfig{.keepHistory = false}) {}
+};
+
+constexpr char kOutputsState[] = " outputs=20 latest-outputs=12,13,14,15,16,17,18,19 gps-port=3 ";
 
 TEST_F(FirmwareTest, ReplySizesOfEveryCommand) {
     struct Case {
@@ -181,6 +201,24 @@ TEST_F(FirmwareTest, PcTimeSentenceBecomesTheStreamsZda) {
     EXPECT_EQ(truth.seconds[1].sentences.size(), 1u);
     EXPECT_EQ(truth.seconds[1].sentences[0].rfind("$GPZDA,", 0), 0u) << "then the board's own again";
     EXPECT_NE(truth.seconds[1].sentences[0], zda);
+}
+
+TEST_F(FirmwareTest, StateLineCountsTheOutputsAndListsTheLatest) {
+    SendOutputsAndGpsBytes(20);
+    EXPECT_EQ(firmware.Outputs().size(), 20u) << "every output kept";
+    EXPECT_NE(StateLine().find(kOutputsState), std::string::npos) << StateLine();
+}
+
+TEST_F(FirmwareWithoutHistoryTest, KeepsCountsAndTheLatestOutputsButNoRecordOfTheStream) {
+    SendOutputsAndGpsBytes(20);
+    ASSERT_EQ(Send({0x14}), 0);
+    std::vector<uint8_t> packets(64 * 20000);
+    ASSERT_EQ(firmware.NextPackets(packets.data(), 20000), 20000u);  // about a minute at 651 samples per second
+    const GroundTruth& truth = firmware.Stream()->Truth();
+    EXPECT_TRUE(truth.samples.empty() && truth.edges.empty() && truth.seconds.empty());
+    EXPECT_GT(truth.samplesSent, 38000);
+    EXPECT_EQ(firmware.Outputs(), (Bytes{12, 13, 14, 15, 16, 17, 18, 19}));
+    EXPECT_NE(StateLine().find(kOutputsState), std::string::npos) << StateLine();
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/clock.h"
 #include "tests/acq/device_checks.h"
 #include "tests/support/child_process.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -247,14 +248,79 @@ TEST_F(KvrsimTest, KnobOptionsAndConsoleCommands) {
     EXPECT_EQ(error, QNERR_POWER_IS_TOO_LOW_FOR_START);
     EXPECT_EQ(QnKvrXtnClose(handle), 1);
     EXPECT_EQ(simulator.Stop(SIGTERM), 0);
+}
 
-    Simulator refused({"--download-fails", "sometimes"});
-    EXPECT_EQ(refused.Stop(0), 2) << "a bad knob option ends the program";
+// How a start of the program that ends by itself ended.
+struct Ended {
+    int status;
+    std::string errors;  // what it printed on standard error
+};
+
+Ended RunToEnd(const std::vector<std::string>& options) {
+    const int saved = dup(STDERR_FILENO);
+    const int file = open("kvrsim.stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(file, STDERR_FILENO);  // the program inherits it
+    close(file);
+    Simulator simulator(options);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    const int status = simulator.Stop(0);
+    return {status, ReadWholeFile("kvrsim.stderr")};
+}
+
+TEST_F(KvrsimTest, OptionErrorsNameTheOptionAndItsValues) {
+    struct Case {
+        const char* legend;
+        std::vector<std::string> options;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"number out of range", {"--gps-model", "7"},
+         "--gps-model 7: the value must be 0 to 5: 0 none, 1 TRIMBLE, 2 ONCORE, 3 PCTIME, 4 VELDOR, 5 TCXO"},
+        {"signed number", {"--seed", "-1"}, "--seed -1: the value must be 0 to 2147483647"},
+        {"missing value", {"--fast", "--cycle-window-ms"}, "--cycle-window-ms needs a value: 0 to 600000"},
+        {"empty text", {"--driver-name", ""}, "--driver-name \"\": the value must be 1 to 255 characters"},
+        {"device name that is a path", {"--device", "../KVRSIM0"},
+         "--device ../KVRSIM0: the value must be 1 to 255 letters, digits, - or _"},
+        {"hexadecimal knob", {"--power", "zz"},
+         "--power zz: the value must be a hexadecimal byte 00 to FF (1: adequate, 3: adequate and good, 0: too low)"},
+        {"mode knob", {"--download-fails", "sometimes"},
+         "--download-fails sometimes: the value must be none, until-port-reset, until-port-cycle, "
+         "until-board-reset or always"},
+        {"count or word knob", {"--busy-polls", "never"},
+         "--busy-polls never: the value must be a count 0 to 2147483647, or forever"},
+        {"list knob", {"--inputs", "1,2,x"},
+         "--inputs 1,2,x: the value must be 1 to 8 comma-separated counts from -8388608 to 8388607"},
+        {"knob value of two words", {"--refuse", "16 3"},
+         "--refuse 16 3: the value must be a hexadecimal command byte 00 to FF (e.g. 14: start)"},
+        {"knob without its value", {"--reappear-ms"}, "--reappear-ms needs a value: a count of milliseconds 0 to 600000"},
+        {"unknown option", {"--pwer", "1"},
+         "unknown option --pwer; the options are --driver-name, --device, --cycle-window-ms, --seed, --gps-model, "
+         "--download-fails, --firmware-stalls, --power, --refuse, --busy-polls, --stays-gone, --reappear-ms, "
+         "--inputs, --fast, --help (see --help)"},
+    };
+    for (const Case& c : cases) {
+        const Ended ended = RunToEnd(c.options);
+        EXPECT_EQ(ended.status, 2) << c.legend;
+        EXPECT_EQ(ended.errors, std::string("kvrsim: ") + c.error + "\n") << c.legend;
+    }
+    EXPECT_FALSE(Registered("QnKvrXtn0")) << "nothing published";
+}
+
+TEST_F(KvrsimTest, RegistryStoreThatCannotBeWrittenIsReportedInWords) {
+    setenv("KVRXTN_REGISTRY", "/proc/version", 1);
+    const Ended ended = RunToEnd({});
+    EXPECT_EQ(ended.status, 1);
+    EXPECT_EQ(ended.errors, "kvrsim: cannot write the registry store /proc/version: No such file or directory\n");
 }
 
 TEST(Kvrsim, HelpDescribesTheProgram) {
     Simulator simulator({"--help"});
     EXPECT_EQ(simulator.ReadLine().rfind("Usage: kvrsim", 0), 0u);
+    std::string help;
+    for (int i = 0; i < 100; ++i) help += simulator.ReadLine() + "\n";  // "" once it has ended
+    EXPECT_NE(help.find("--gps-model N"), std::string::npos) << help;
+    EXPECT_NE(help.find("0 to 5: 0 none, 1 TRIMBLE, 2 ONCORE, 3 PCTIME, 4 VELDOR, 5 TCXO"), std::string::npos) << help;
     EXPECT_EQ(simulator.Stop(0), 0);
 }
 
