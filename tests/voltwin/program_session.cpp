@@ -1,5 +1,6 @@
 #include "tests/voltwin/program_session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -77,6 +78,22 @@ private:
 const testing::Environment* const windowManager = testing::AddGlobalTestEnvironment(new WindowManager);
 
 }  // namespace
+
+std::vector<std::string> OutputRows() {
+    std::vector<std::string> rows;
+    DIR* folder = opendir("VmxData");
+    if (folder == nullptr) return rows;
+    for (dirent* entry; (entry = readdir(folder)) != nullptr;) {
+        if (entry->d_name[0] == '.') continue;
+        const std::string text = TextOf(std::string("VmxData/") + entry->d_name);
+        size_t start = 0;
+        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+            if (text[start] != '#') rows.push_back(text.substr(start, end - start));
+        }
+    }
+    closedir(folder);
+    return rows;
+}
 
 std::string TextOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

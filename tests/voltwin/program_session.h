@@ -65,3 +65,5 @@ private:
 
 // The whole text of a file, or "" when it cannot be read.
 std::string TextOf(const std::string& path);
+// The data rows (not the '#' header lines) of Voltwin's output files in VmxData.
+std::vector<std::string> OutputRows();

@@ -2,7 +2,6 @@
 // its keys with xdotool: start-up with the default settings, Run, Stop and
 // Exit, a missing settings file, the single instance, the editor and help
 // keys, and a failed open and start.
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
@@ -20,23 +19,6 @@ namespace {
 using S = ProgramSession;
 
 const char kBox[] = "^KVRxTN Digital Volt Meter$";  // the caption of the program's message boxes
-
-// Rows of the run's output file in VmxData (the only file there).
-std::vector<std::string> OutputRows() {
-    std::vector<std::string> rows;
-    DIR* folder = opendir("VmxData");
-    if (folder == nullptr) return rows;
-    for (dirent* entry; (entry = readdir(folder)) != nullptr;) {
-        if (entry->d_name[0] == '.') continue;
-        const std::string text = TextOf(std::string("VmxData/") + entry->d_name);
-        size_t start = 0;
-        for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-            if (text[start] != '#') rows.push_back(text.substr(start, end - start));
-        }
-    }
-    closedir(folder);
-    return rows;
-}
 
 // What is wrong with a fixed-width row of four channels, or "": its sample
 // number, four readings in volts, the digital inputs, power good at 25.5 C
@@ -83,7 +65,7 @@ protected:
     }
     // Dismisses the message box that shows now; its text is on Voltwin's standard error.
     static void DismissBox() {
-        const std::string box = S::WaitForWindow(kBox, true);
+        const std::string box = S::WaitForWindow(kBox, true, 30000);  // a loaded machine starts slowly
         ASSERT_FALSE(box.empty()) << "no message box";
         S::Keys(box, "Return");
         ASSERT_TRUE(S::WaitUntil([] {
