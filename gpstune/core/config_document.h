@@ -26,7 +26,8 @@ public:
     // A Yes/No question with the question icon; true for Yes.
     virtual bool AskYesNo(const std::string& text) = 0;
     // The framework's own step before a modified document is dropped (asks
-    // whether to save it); true lets the caller continue.
+    // whether to save it); called only while the document is modified. true
+    // lets the caller continue.
     virtual bool FrameworkSaveModified() = 0;
     // The framework's new document: SaveModified, then OnNewDocument when it
     // agreed.

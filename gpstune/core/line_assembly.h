@@ -21,8 +21,9 @@ struct LineAssembly {
     uint32_t RingIndex;  // next slot to fill, 0..63
 };
 
-// Called for every finished line: the NUL-terminated slot text (ending in the
-// line feed) and its length counting the line feed and the NUL.
+// Called for every finished line: the slot, holding the received bytes, the
+// line feed and a NUL, and that length (a NUL byte received inside the line
+// is kept, so the text read as a C string may end early).
 using LineFinished = void (*)(void* context, const char* slot, int length);
 
 // Empty buffer, slot 0 next.

@@ -1,10 +1,20 @@
 #include "gpstune/core/sensor_config.h"
 
-#include <cmath>
-
 #include "gpstune/core/sensor_tables.h"
 
 SensorConfig TheSensorConfig;
+
+namespace {
+
+// The five sentences both defaults and presets start from.
+void EnableDefaultSentences(int16_t (&enabled)[SENTENCE_COUNT]) {
+    for (int index = 0; index < SENTENCE_COUNT; ++index) enabled[index] = 0;
+    for (int index : {SENTENCE_GPGGA, SENTENCE_GPGSA, SENTENCE_GPGSV, SENTENCE_GPRMC, SENTENCE_PVDRT}) {
+        enabled[index] = 1;
+    }
+}
+
+}  // namespace
 
 SensorConfig::SensorConfig() {
     ComPort = 1;
@@ -13,10 +23,7 @@ SensorConfig::SensorConfig() {
 
 void SensorConfig::SetModelDefaults(unsigned model) {
     BaseModel = static_cast<int32_t>(model);
-    for (int16_t& enabled : SentenceEnabled) enabled = 0;
-    for (int index : {SENTENCE_GPGGA, SENTENCE_GPGSA, SENTENCE_GPGSV, SENTENCE_GPRMC, SENTENCE_PVDRT}) {
-        SentenceEnabled[index] = 1;
-    }
+    EnableDefaultSentences(SentenceEnabled);
     LatDegrees = 0;
     LatMinutes = 0.0f;
     LatHemisphere = 0;
@@ -53,20 +60,14 @@ void SensorConfig::SetModelDefaults(unsigned model) {
 }
 
 void SensorConfig::SetGpsSentencePreset(int model) {
-    for (int16_t& enabled : SentenceEnabled) enabled = 0;
-    for (int index : {SENTENCE_GPRMC, SENTENCE_GPGGA, SENTENCE_GPGSA, SENTENCE_GPGSV, SENTENCE_PVDRT}) {
-        SentenceEnabled[index] = 1;
-    }
+    EnableDefaultSentences(SentenceEnabled);
     if (model == 3) {
         SentenceEnabled[SENTENCE_GPVTG] = 1;
         SentenceEnabled[SENTENCE_GPGSV] = 0;
     }
 }
 
-void SensorConfig::SetLoranSentencePreset() {
-    for (int index = 0; index < SENTENCE_COUNT; ++index) SentenceEnabled[index] = index <= SENTENCE_GPRMC ? 1 : 0;
-    SentenceEnabled[SENTENCE_PVDRT] = 1;
-}
+void SensorConfig::SetLoranSentencePreset() { EnableDefaultSentences(SentenceEnabled); }
 
 int SensorConfig::BaudCodeToRate() const {
     return BaudCode >= 1 && BaudCode <= BAUD_CODE_COUNT ? BaudRates[BaudCode - 1] : 0;
