@@ -1,0 +1,119 @@
+#!/usr/bin/env bash
+# Runs one of the programs against the simulated board: installs what is
+# missing, builds the program and kvrsim, starts kvrsim in the background
+# (real-time pace), opens the program in a fresh working folder and stops
+# kvrsim when the program exits.
+#
+#   scripts/run.sh PROGRAM [program arguments...]
+#
+#   voltwin [settings.ini]   the voltmeter
+#   trimwin [settings.ini]   the calibration program; the board starts with
+#                            known inputs (1, -2, 3 and 0.5 V at the default slope)
+#
+# KVRSIM_OPTIONS adds options of kvrsim (for example "--inputs 1048576,2097152");
+# see build/sim/kvrsim --help. While the program runs, lines typed here (or
+# written into the working folder's kvrsim.console) go to kvrsim's console,
+# for example "inputs 2097152,0,0,0" to apply another known input. The working
+# folder, build/<program>-runs/<date>-at-<time>, keeps the settings, output
+# files and logs. KVRXTN_BUILD names another build folder. Without a window
+# manager on the display (a bare xvfb-run), openbox is started for the run.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${KVRXTN_BUILD:-$root/build}
+
+usage() {
+  echo "usage: scripts/run.sh voltwin|trimwin [settings.ini]" >&2
+  exit 2
+}
+[ $# -ge 1 ] || usage
+program=$1
+shift
+
+# One case per program: its target, its path in the build folder and the
+# simulator options it starts with.
+sim_options=()
+case "$program" in
+  voltwin)
+    target=Voltwin
+    path=VMX/voltwin/Voltwin
+    ;;
+  trimwin)
+    target=Trimwin
+    path=VMX/Calibrate/trimwin/Trimwin
+    sim_options=(--inputs 1048576,-2097152,3145728,524288)
+    ;;
+  *)
+    usage
+    ;;
+esac
+read -r -a extra_options <<<"${KVRSIM_OPTIONS:-}"
+
+# A settings file named on the command line, as an absolute path (the program runs elsewhere).
+arguments=()
+for argument in "$@"; do
+  arguments+=("$(realpath -m -- "$argument")")
+done
+
+"$root/scripts/install-deps.sh"
+if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  echo "$target needs a graphical session (or run this script under xvfb-run -a)." >&2
+  exit 1
+fi
+cmake -S "$root" -B "$build" >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "$target" kvrsim
+
+work="$build/$program-runs/$(date +%Y-%m-%d-at-%H-%M-%S)"
+mkdir -p "$work"
+cd "$work"
+
+children=()
+cleanup() {
+  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${children[@]}"; do wait "$pid" 2>/dev/null || true; done
+}
+trap cleanup EXIT
+
+# A bare X server has no window manager: boxes would sit undecorated at 0,0
+# and no key would reach them.
+if [ -n "${DISPLAY:-}" ] && ! xdotool get_num_desktops >/dev/null 2>&1; then
+  openbox >openbox.log 2>&1 &
+  children+=($!)
+  for _ in $(seq 100); do
+    xdotool get_num_desktops >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+fi
+
+# kvrsim reads its console from a FIFO that this script holds open.
+mkfifo kvrsim.console
+exec 3<>kvrsim.console
+"$build/sim/kvrsim" "${sim_options[@]}" "${extra_options[@]}" <&3 >kvrsim.log 2>&1 &
+children=($! "${children[@]}")
+sim=${children[0]}
+for _ in $(seq 50); do
+  grep -q "serving" kvrsim.log && break
+  kill -0 "$sim" 2>/dev/null || break
+  sleep 0.1
+done
+if ! grep -q "serving" kvrsim.log; then
+  if grep -q "already served" kvrsim.log; then
+    echo "Using the simulated board that is already running."
+  else
+    cat kvrsim.log >&2
+    echo "The simulated board did not start." >&2
+    exit 1
+  fi
+fi
+
+echo "$target runs in $work"
+if [ -t 0 ]; then
+  exec 4<&0
+  echo "Lines typed here go to the simulated board (kvrsim.log has its answers), e.g. inputs 2097152,0,0,0"
+  cat <&4 >&3 &
+  children+=($!)
+fi
+set +e
+"$build/$path" "${arguments[@]}"
+status=$?
+set -e
+exit $status
