@@ -3,14 +3,12 @@
 #include <wx/display.h>
 #include <wx/msgdlg.h>
 
-#include <cstdio>
-#include <cstring>
-
 #include "Utilities/View/plotwin/plotwin_resources.h"
 #include "Utilities/View/plotwin/plotwin_window.h"
 #include "Utilities/View/viewer/view_messages.h"
 #include "Utilities/View/viewer/view_startup.h"
 #include "platform/ui/ui_hooks.h"
+#include "support/helper/qnkit.h"
 
 CViewWindow* CViewApp::m_pMainWnd = nullptr;
 
@@ -50,7 +48,8 @@ bool CViewApp::StartUp(int workAreaWidth, int workAreaHeight, const std::vector<
         return false;
     }
     if (!CheckCommandLine(gViewApp, arguments)) {
-        UiPostQuit(arguments.size() == 1 && gViewApp.ErrorText.rfind("Plotwin can be started", 0) == 0 ? 0 : kExitAfterError);
+        const bool usage = DecideCommandLine(arguments, QnFileReadable).action == ViewCommandAction::Usage;
+        UiPostQuit(usage ? 0 : kExitAfterError);
         return false;
     }
     auto* window = new CViewWindow(gViewApp);
@@ -69,8 +68,6 @@ bool CViewApp::StartUp(int workAreaWidth, int workAreaHeight, const std::vector<
 }
 
 void PlotwinShowMessage(int kind, const char* text) {
-    const size_t length = strlen(text);
-    fprintf(stderr, "Plotwin: %s%s", text, (length > 0 && text[length - 1] == '\n') ? "" : "\n");
     const long icon = kind == ViewMessagePlain ? wxICON_INFORMATION : wxICON_ERROR;
     UiMessageBox(CViewApp::m_pMainWnd, wxString::FromUTF8(text), UiStringText(kPlotwinStrings, PlotwinFrameId),
                  wxOK | icon);

@@ -28,7 +28,7 @@ public:
     static CViewWindow* m_pMainWnd;
 };
 
-// Shows a report of the viewer (ViewMessageSink) in a box captioned "Plotwin",
-// and on standard error. A dated box has the plot repainted; after the fatal
+// Shows a report of the viewer (ViewMessageSink) in a box captioned "Plotwin"
+// (which also goes to standard error). A dated box has the plot repainted; after the fatal
 // box the program ends.
 void PlotwinShowMessage(int kind, const char* text);
