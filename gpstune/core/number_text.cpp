@@ -65,6 +65,7 @@ double TextToDouble(const char* text) {
     text = SkipBlanks(text);
     const bool negative = *text == '-';
     if (*text == '-' || *text == '+') ++text;
+    if (*text == '-' || *text == '+') return 0.0;  // one sign only
     const char* end = text;
     while (*end) ++end;
     double value = 0.0;

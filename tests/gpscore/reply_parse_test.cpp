@@ -54,6 +54,7 @@ TEST(ReplyParse, ConfigurationReplyFields) {
          300.0f, 0.2f},
         {"nan altitude, infinite time", "$PVDRC,A,nan,100,,,,,,A,3,1,2,4,-inf*00\r\n", 0, 100, 3, 1, 1, 4, 300.0f,
          0.2f},
+        {"two signs are no number", "$PVDRC,A,+-5,-+7,,,,,,A,3,1,2,4,--3\r\n", 0, 0, 3, 1, 1, 4, 0.0f, 0.0f},
         {"leading blanks and trailing text", "$PVDRC,  2x, +7.25m,  96 ,,,,,,A, 8 ,2,2,3, 2.5 *1F\r\n", 1, 96, 8, 2,
          1, 3, 7.25f, 2.5f},
     };
