@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -307,6 +308,8 @@ int CfgLoad(const uint8_t* data, size_t size, SensorConfig& config, int* convert
 int CfgReadFile(const std::string& path, SensorConfig& config, int* converted, char error[CFG_ERROR_SIZE]) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(error, "cannot be opened for reading: %s", strerror(errno));
+    std::error_code status;
+    if (!std::filesystem::is_regular_file(path, status)) return Fail(error, "is not a file");
     const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return Fail(error, "cannot be read: %s", strerror(errno));
     return CfgLoad(bytes.data(), bytes.size(), config, converted, error);

@@ -230,7 +230,7 @@ TEST(CfgFile, AVersion300DeadReckoningWordAbove30LoadsAs02) {
     EXPECT_EQ(config.DeadReckonTime, 0.2f);
 }
 
-TEST(CfgFile, ASaveIsTheVersion403GoldenImage) {
+TEST(CfgFile, ASaveIsTheVersion403GoldenImageAndFileFailuresAreReported) {
     const std::vector<uint8_t> golden = Fixture("version-403.cfg");
     SensorConfig config = Before();
     ASSERT_EQ(CfgLoad(golden.data(), golden.size(), config, nullptr, nullptr), 1);
@@ -247,6 +247,9 @@ TEST(CfgFile, ASaveIsTheVersion403GoldenImage) {
     SensorConfig unchanged = Before();
     EXPECT_EQ(CfgReadFile("missing.cfg", unchanged, nullptr, error), 0);
     EXPECT_STREQ(error, "cannot be opened for reading: No such file or directory");
+    EXPECT_EQ(CfgReadFile(".", unchanged, nullptr, error), 0);
+    EXPECT_STREQ(error, "is not a file");
+    EXPECT_TRUE(SameConfig(unchanged, Before()));
 }
 
 }  // namespace
