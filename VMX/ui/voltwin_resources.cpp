@@ -5,14 +5,14 @@ namespace {
 constexpr unsigned kLabel = UiVCenter;
 constexpr unsigned kTitle = UiAlignRight | UiVCenter;
 constexpr unsigned kUnits = UiAlignLeft | UiVCenter;
-constexpr unsigned kReading = UiAlignRight | UiVCenter;
+constexpr unsigned kReading = UiAlignCenter | UiVCenter;  // a margin on both sides
 constexpr unsigned kLine = UiAlignCenter | UiVCenter;
 
 // Rows 0 to 3 at y 26, 72, 118 and 164; rows 4 to 7 lie on row 3.
 const UiControlTemplate kControls[] = {
     {UiStatic, 1002, "Sample #0", kLine, 124, 7, 51, 12},
     {UiStatic, 1012, "Title0", kTitle, 3, 38, 50, 12},
-    {UiStatic, 1013, "Data0", kReading, 58, 26, 182, 36},
+    {UiStatic, 1013, "Data0", kReading, 58, 26, 183, 36},
     {UiStatic, 1014, "Units0", kUnits, 245, 38, 50, 12},
     {UiStatic, 1015, "Title1", kTitle, 3, 84, 50, 12},
     {UiStatic, 1016, "Data1", kReading, 58, 72, 183, 36},

@@ -21,13 +21,10 @@ using Dialog = TrimwinTest;
 constexpr char kIdle[] = " Status messages display here.";
 
 TEST_F(Dialog, WithoutSettingsWritesTheDefaultFileAndShowsChannelZero) {
-    testing::internal::CaptureStderr();
     ASSERT_NE(Start(), nullptr);
-    const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, "Trimwin");
     EXPECT_TRUE(recorder.boxes[0].text.Contains("No ini file")) << LastBox();
-    EXPECT_NE(errors.find(recorder.boxes[0].text.utf8_string()), std::string::npos) << "the box on stderr: " << errors;
     EXPECT_EQ(ReadWholeFile("VmxSetupDefault.ini").rfind("; *** This file is generated automatically", 0), 0u);
     EXPECT_EQ(dialog->GetTitle(), "KVRxTN Calibration");
 

@@ -130,13 +130,10 @@ TEST_F(Faults, ALongTitleIsCutTo255BytesAndReadsBack) {
 TEST_F(Faults, ASettingsErrorAtStartEndsTheProgramBeforeTheDialog) {
     for (const char* settings : {"ChannelPlaces 0 = 11\n", "Nonsense = 1\n", "ChannelTitle 0 = \"open\n"}) {
         recorder.boxes.clear();
-        testing::internal::CaptureStderr();
         EXPECT_EQ(StartWith(settings), nullptr) << settings;
-        const std::string errors = testing::internal::GetCapturedStderr();
         EXPECT_EQ(QuitCode(), 1) << settings;
         ASSERT_FALSE(recorder.boxes.empty()) << settings;
         EXPECT_TRUE(recorder.boxes[0].text.StartsWith("Error occurred on 08/30/10 at 14:05:09")) << LastBox();
-        EXPECT_NE(errors.find(recorder.boxes[0].text.utf8_string()), std::string::npos) << errors;
         EXPECT_EQ(CTrmApp::m_pMainDlg, nullptr) << settings;
         wxTheApp->OnRun();  // takes the quit request
     }
@@ -156,14 +153,11 @@ TEST_F(Faults, AMeasurementWithoutSamplesFailsAfterFiveTriesAndKeepsTheCount) {
 TEST_F(Faults, ABoardThatCannotBeOpenedShowsTheEnginesMessageWithTheCodesText) {
     ASSERT_NE(StartWith(""), nullptr);
     firmware.Status()[1] = 0;  // power too low
-    testing::internal::CaptureStderr();
     Click(TrimwinMeasureBBtn);
-    const std::string errors = testing::internal::GetCapturedStderr();
     ASSERT_EQ(recorder.boxes.size(), 1u);
     EXPECT_EQ(recorder.boxes[0].caption, "Trimwin");
     EXPECT_TRUE(recorder.boxes[0].text.EndsWith("QnKvrXtnOpen failed with error # 8: POWER IS TOO LOW FOR OPEN.\n"))
         << LastBox();
-    EXPECT_NE(errors.find(recorder.boxes[0].text.utf8_string()), std::string::npos) << errors;
     EXPECT_EQ(Status(), " Measurement failed for value B.");
     EXPECT_EQ(Field(TrimwinCountsBCtl), "8000000");
     EXPECT_FALSE(Ended());

@@ -2,13 +2,15 @@
 // as QnKvrXtn0 in a private registry store, the clock pinned with instant
 // sleeps, and the recorder answering every box and program start. The dialog
 // is shown modeless, so that tests click its buttons and read its fields;
-// ending it hides it.
+// ending it hides it. Every box a test shows must also be on standard error
+// (checked at the test's end).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -71,12 +73,14 @@ protected:
     TrimwinTest() : zone("UTC"), firmware(BoardCommandsConfig{}), model(&firmware, &firmware), clock(1283177109, 250) {}
 
     void SetUp() override {
+        testing::internal::CaptureStderr();
         setenv("KVRXTN_REGISTRY", "trimwin.registry", 1);
         setenv("KVRXTN_RUNTIME", "runtime", 1);
         PlatformDeviceAttach("KVRSIM0", &model);
         ASSERT_EQ(PlatformRegSetString(kTrimwinParametersKey, "QnKvrXtn0", "\\??\\KVRSIM0"), 0);
     }
     void TearDown() override {
+        ExpectBoxesOnStderr();
         if (CTrmApp::m_pMainDlg != nullptr) CTrmApp::m_pMainDlg->Destroy();
         UiTestPump();
         if (UiQuitPosted()) wxTheApp->OnRun();  // takes the request at once
@@ -107,6 +111,15 @@ protected:
         firmware.SetInputs(inputs);
     }
     std::string LastBox() const { return recorder.boxes.empty() ? "" : recorder.boxes.back().text.ToStdString(); }
+
+    // Every box shown is also on standard error (which is passed on after the check).
+    void ExpectBoxesOnStderr() {
+        const std::string errors = testing::internal::GetCapturedStderr();
+        fputs(errors.c_str(), stderr);
+        for (const UiRecorder::Box& box : recorder.boxes) {
+            EXPECT_NE(errors.find(box.text.utf8_string()), std::string::npos) << "not on stderr: " << box.text;
+        }
+    }
 
     ScopedTimeZone zone;
     UiRecorder recorder;

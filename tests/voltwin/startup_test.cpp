@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "platform/ui/ui_label.h"
+
 #include "tests/voltwin/voltwin_fixture.h"
 
 namespace {
@@ -95,6 +97,25 @@ TEST_F(StartUp, WithoutTheFontFileTheBoxListsTheFoldersAndABoldMonospacedFontIsU
     EXPECT_EQ(font.GetFaceName(), "DejaVu Sans Mono");
     EXPECT_EQ(font.GetWeight(), wxFONTWEIGHT_BOLD);
     for (int row = 0; row < 8; ++row) EXPECT_EQ(dialog->Control(VoltwinData0Ctl + 3 * row)->GetFont(), font);
+}
+
+// The four reading boxes are one size, and a reading of the widest kind sits
+// with a margin on both sides.
+TEST_F(StartUp, TheReadingBoxesAreEqualAndTheReadingHasAMarginOnBothSides) {
+    ASSERT_NE(StartWith("ChannelPlaces 3 = 10\nChannelDigits 3 = 6\n"), nullptr);
+    SetInputs(-1048576, 1048576, 0, -8388607);
+    Command(VoltwinCmdRun);
+    dialog->OnTimer();
+    const wxSize size = dialog->Control(VoltwinData0Ctl)->GetSize();
+    for (int row = 0; row < 4; ++row) {
+        auto* reading = static_cast<UiLabel*>(dialog->Control(VoltwinData0Ctl + 3 * row));
+        EXPECT_EQ(reading->GetSize(), size) << "row " << row;
+        const int textWidth = reading->GetTextExtent(reading->GetLabel()).x;
+        const int margin = (reading->GetClientSize().x - textWidth) / 2;
+        EXPECT_TRUE(reading->HasFlag(wxALIGN_CENTRE_HORIZONTAL)) << "row " << row;
+        EXPECT_GE(margin, reading->GetCharWidth() / 2) << "row " << row << ": " << reading->GetLabel();
+    }
+    EXPECT_EQ(Text(VoltwinData0Ctl + 9), " -8.000000") << "ten places";
 }
 
 TEST(DataFontFit, TriesAtMostFourHeightsEachNineTenthsOfTheLast) {

@@ -2,12 +2,14 @@
 // as QnKvrXtn0 in a private registry store, the clock pinned with instant
 // sleeps, and the recorder answering every box, file dialog and program start.
 // The reading font file is there (a DejaVu face under its name), so that
-// start-up shows no font box unless a test removes it.
+// start-up shows no font box unless a test removes it. Every box a test
+// shows must also be on standard error (checked at the test's end).
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -35,6 +37,7 @@ protected:
     VoltwinTest() : zone("UTC"), firmware(BoardCommandsConfig{}), model(&firmware, &firmware), clock(1283177109, 250) {}
 
     void SetUp() override {
+        testing::internal::CaptureStderr();
         setenv("KVRXTN_REGISTRY", "voltwin.registry", 1);
         setenv("KVRXTN_RUNTIME", "runtime", 1);
         PlatformDeviceAttach("KVRSIM0", &model);
@@ -42,6 +45,7 @@ protected:
         WriteWholeFile(VOLTWIN_FONT_FILE, ReadWholeFile(kVoltwinFontSource));
     }
     void TearDown() override {
+        ExpectBoxesOnStderr();
         if (CVmxApp::m_pMainDlg != nullptr) CVmxApp::m_pMainDlg->Destroy();
         UiTestPump();
         if (UiQuitPosted()) wxTheApp->OnRun();  // takes the request at once
@@ -86,6 +90,15 @@ protected:
     }
     // Text of the last message box, or "" when none was shown.
     std::string LastBox() const { return recorder.boxes.empty() ? "" : recorder.boxes.back().text.ToStdString(); }
+
+    // Every box shown is also on standard error (which is passed on after the check).
+    void ExpectBoxesOnStderr() {
+        const std::string errors = testing::internal::GetCapturedStderr();
+        fputs(errors.c_str(), stderr);
+        for (const UiRecorder::Box& box : recorder.boxes) {
+            EXPECT_NE(errors.find(box.text.utf8_string()), std::string::npos) << "not on stderr: " << box.text;
+        }
+    }
 
     ScopedTimeZone zone;
     UiRecorder recorder;
