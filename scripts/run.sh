@@ -9,6 +9,10 @@
 #   voltwin [settings.ini]   the voltmeter
 #   trimwin [settings.ini]   the calibration program; the board starts with
 #                            known inputs (1, -2, 3 and 0.5 V at the default slope)
+#   plotwin [file.asc]       the data viewer; needs no board. Without a file it
+#                            opens a generated demo scan of five minutes at 500
+#                            samples per second ("Rawtext-500-Data.asc", the file
+#                            it opens by default from its working folder)
 #
 # KVRSIM_OPTIONS adds options of kvrsim (for example "--inputs 1048576,2097152");
 # see build/sim/kvrsim --help. While the program runs, lines typed here (or
@@ -22,16 +26,17 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVRXTN_BUILD:-$root/build}
 
 usage() {
-  echo "usage: scripts/run.sh voltwin|trimwin [settings.ini]" >&2
+  echo "usage: scripts/run.sh voltwin|trimwin [settings.ini] | plotwin [file.asc]" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage
 program=$1
 shift
 
-# One case per program: its target, its path in the build folder and the
-# simulator options it starts with.
+# One case per program: its target, its path in the build folder, the other
+# targets it needs and the simulator options it starts with.
 sim_options=()
+needs=(kvrsim)
 case "$program" in
   voltwin)
     target=Voltwin
@@ -42,13 +47,18 @@ case "$program" in
     path=VMX/Calibrate/trimwin/Trimwin
     sim_options=(--inputs 1048576,-2097152,3145728,524288)
     ;;
+  plotwin)
+    target=Plotwin
+    path=Utilities/View/plotwin/Plotwin
+    needs=(scangen)
+    ;;
   *)
     usage
     ;;
 esac
 read -r -a extra_options <<<"${KVRSIM_OPTIONS:-}"
 
-# A settings file named on the command line, as an absolute path (the program runs elsewhere).
+# A file named on the command line, as an absolute path (the program runs elsewhere).
 arguments=()
 for argument in "$@"; do
   arguments+=("$(realpath -m -- "$argument")")
@@ -60,7 +70,7 @@ if [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exit 1
 fi
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "$target" kvrsim
+cmake --build "$build" -j "$(nproc)" --target "$target" "${needs[@]}"
 
 work="$build/$program-runs/$(date +%Y-%m-%d-at-%H-%M-%S)"
 mkdir -p "$work"
@@ -82,6 +92,15 @@ if [ -n "${DISPLAY:-}" ] && ! xdotool get_num_desktops >/dev/null 2>&1; then
     xdotool get_num_desktops >/dev/null 2>&1 && break
     sleep 0.1
   done
+fi
+
+if [ "$program" = plotwin ]; then
+  if [ ${#arguments[@]} -eq 0 ]; then
+    "$build/Utilities/View/scangen/scangen" --seconds 300 --amplitude 10000 Rawtext-500-Data.asc
+  fi
+  echo "$target runs in $work"
+  "$build/$path" "${arguments[@]}" || exit $?
+  exit 0
 fi
 
 # kvrsim reads its console from a FIFO that this script holds open.

@@ -27,6 +27,7 @@ namespace {
 constexpr char kNameFontFace[] = "DejaVu Sans Mono";
 
 constexpr int kCoordinatesPaneWidth = 120;
+constexpr char kWidestCoordinates[] = "( 0000, 000 < 00 )";
 constexpr int kStatusPanes = 3;
 
 }  // namespace
@@ -96,7 +97,9 @@ bool CViewWindow::CreateStatus() {
     }
     statusBar_ = bar;
     bar->SetFieldsCount(kStatusPanes);
-    const int widths[kStatusPanes] = {wxSystemSettings::GetMetric(wxSYS_SCREEN_X) / 4, kCoordinatesPaneWidth, -1};
+    // The coordinates pane is 120 pixels wide, or as wide as its widest text in this font.
+    const int coordinates = std::max(kCoordinatesPaneWidth, bar->GetTextExtent(kWidestCoordinates).x + 16);
+    const int widths[kStatusPanes] = {wxSystemSettings::GetMetric(wxSYS_SCREEN_X) / 4, coordinates, -1};
     const int styles[kStatusPanes] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
     bar->SetStatusWidths(kStatusPanes, widths);
     bar->SetStatusStyles(kStatusPanes, styles);
