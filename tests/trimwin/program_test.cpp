@@ -1,15 +1,11 @@
 // Trimwin as a whole program on the simulator program (kvrsim), driven by its
 // keys with xdotool: a calibration measured and saved, the simulator dying
 // during a measurement, rapid Measure clicks, and Help without an editor.
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "tests/support/test_files.h"
 #include "tests/voltwin/program_session.h"
 
 namespace {
@@ -103,20 +99,10 @@ TEST_F(Program, MeasureClicksMadeWhileOneRunsAreDropped) {
     EXPECT_EQ(TraceCount("TrmMeasure Enter"), 1);
 }
 
-// Help with no editor to be had: neither $VISUAL nor $EDITOR, and an xdg-open
-// that finds no program for the file (it ends at once with status 3).
+// Help with no editor to be had: the editor started ends at once.
 TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
-    ASSERT_EQ(mkdir("bin", 0755), 0);
-    WriteWholeFile("bin/xdg-open", "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
-    ASSERT_EQ(chmod("bin/xdg-open", 0755), 0);
-    char cwd[4096];
-    const std::string path = std::string(getcwd(cwd, sizeof cwd)) + "/bin:" + getenv("PATH");
-    const std::string previousPath = getenv("PATH");
-    setenv("PATH", path.c_str(), 1);
-    unsetenv("VISUAL");
-    unsetenv("EDITOR");
+    session.WithoutEditor();
     const std::string window = StartWithDefaults();
-    setenv("PATH", previousPath.c_str(), 1);
     ASSERT_FALSE(window.empty());
     S::Keys(window, "F1");
     const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/Calibrate/TrmHelp.txt";

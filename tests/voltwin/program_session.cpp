@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -109,6 +110,23 @@ ProgramSession::ProgramSession(const std::vector<std::string>& simulatorOptions)
 
 ProgramSession::~ProgramSession() {
     for (pid_t pid : started_) Stop(pid);
+    for (const auto& [name, value] : savedEnvironment_) setenv(name.c_str(), value.c_str(), 1);
+}
+
+void ProgramSession::WithoutEditor() {
+    mkdir("no-editor", 0755);
+    const std::string opener = "no-editor/xdg-open";
+    std::ofstream(opener) << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
+    chmod(opener.c_str(), 0755);
+    for (const char* name : {"PATH", "VISUAL", "EDITOR"}) {
+        const char* value = getenv(name);
+        if (value != nullptr) savedEnvironment_.emplace_back(name, value);
+    }
+    char cwd[4096];
+    const std::string path = std::string(getcwd(cwd, sizeof cwd)) + "/no-editor:" + getenv("PATH");
+    setenv("PATH", path.c_str(), 1);
+    unsetenv("VISUAL");
+    unsetenv("EDITOR");
 }
 
 pid_t ProgramSession::StartProgram(const std::string& path, const std::string& name,

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     pid_t StartProgram(const std::string& path, const std::string& name, const std::vector<std::string>& arguments);
     // The standard error of the n-th start of name.
     static std::string Errors(const std::string& name, int n = 1);
+    // Programs started from now on find no editor: neither $VISUAL nor
+    // $EDITOR, and an xdg-open that finds no program for the file (it ends at
+    // once with status 3). The session restores the environment.
+    void WithoutEditor();
     // Voltwin, as "voltwin".
     pid_t StartVoltwin(const std::vector<std::string>& arguments = {});
     // Exit status once it ended within the deadline, else -1.
@@ -61,6 +66,7 @@ private:
     KvrsimProcess simulator_;
     std::vector<pid_t> started_;
     std::map<std::string, int> starts_;
+    std::vector<std::pair<std::string, std::string>> savedEnvironment_;
 };
 
 // The whole text of a file, or "" when it cannot be read.

@@ -149,6 +149,22 @@ TEST_F(Program, TheEditorAndHelpKeysStartTheConfiguredEditorWithTheirFile) {
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }
 
+TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
+    session.WithoutEditor();
+    WriteWholeFile("test.ini", "");
+    const pid_t voltwin = session.StartVoltwin({"test.ini"});
+    const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+    S::Keys(window, "F1");
+    DismissBox();
+    const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/VmxHelp.txt";
+    EXPECT_NE(S::VoltwinErrors().find("Could not open " + help + " with editor notepad.exe\n(error# 3)"),
+              std::string::npos)
+        << S::VoltwinErrors();
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(S::WaitExit(voltwin), 0);
+}
+
 TEST_F(Program, AFailedOpenAndAFailedStartLeaveItStoppedAndReadyToRunAgain) {
     WriteWholeFile("test.ini", "");
     const pid_t voltwin = session.StartVoltwin({"test.ini"});
