@@ -287,3 +287,47 @@ TEST_F(Commands, ExitEndsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Commands, MovesPastFourGiBLongNamesAndOutOfRangeTraceCounts) {
+    ScanGenOptions options = Points(2000);
+    options.alsoAt = 40000000;  // byte 165 + 40000000 * 137: past 4 GiB
+    WriteScan("sparse.asc", options);
+    ASSERT_NE(Start({"sparse.asc"}), nullptr);
+    const PlotRaster atStart = Image();
+    App().StartPoint = 40000000 - 128;  // as Go To would leave it
+    Command(PlotwinCmdNext);
+    EXPECT_EQ(App().StartPoint, 40000000);
+    EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+    EXPECT_EQ(Pane(2), "  AutoDC  sparse.asc  Pt 40000000 to 40001151");
+    // The same points as at the start of the file, drawn the same.
+    window->MarkForRepaint();
+    const PlotRaster& far = Image();
+    int differing = 0;
+    for (int y = 0; y < far.Height(); ++y)
+        for (int x = 0; x < far.Width(); ++x) differing += far.Pixel(x, y) != atStart.Pixel(x, y);
+    EXPECT_EQ(differing, 0);
+
+    const std::string longName = std::string(251, 'n') + ".asc";
+    WriteScan(longName, Points(500));
+    recorder.AnswerFile(wxString::FromUTF8(longName));
+    Command(PlotwinCmdOpen);
+    EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+    EXPECT_LE(Pane(2).size(), 255u);
+    EXPECT_EQ(Pane(2).substr(0, 20), "  AutoDC  nnnnnnnnnn");
+
+    App().TracesShown = 99;
+    App().FirstTrace = -3;
+    ASSERT_EQ(window->ComputeLayout(), 1);
+    Image();
+    EXPECT_EQ(App().TracesShown, 8);
+    EXPECT_EQ(App().FirstTrace, 0);
+    App().TracesShown = 0;
+    ASSERT_EQ(window->ComputeLayout(), 1);
+    Key(PlotVkPageDown);
+    Image();
+    EXPECT_GE(App().TracesShown, 1);
+}
+
+}  // namespace
