@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "acq/qndat_serial.h"
+#include "acq/qndat_unslice.h"
 #include "acq/qnkvrxtn_error.h"
 #include "acq/qnkvrxtn_log.h"
 
@@ -68,11 +69,6 @@ int QnDatUsbAnalogArrayInit(QnDatUsbAnalog* records, int n) {
     return 1;
 }
 
-int QnDatUsbOnBoardCount(const uint8_t* bytes) {
-    if (bytes == nullptr) return 0;
-    return ((bytes[0] * 16 + bytes[1]) * 16 + bytes[2]) * 16 + bytes[3];
-}
-
 int QnDatUsbAnalogDemux(const uint8_t* half, int checkSanity, QnDatUsbAnalog* record, int* error) {
     if (half == nullptr || record == nullptr) {
         QnSetError(error, QNERR_INVALID_PARAMETER_PASSED);
@@ -94,14 +90,9 @@ int QnDatUsbAnalogDemux(const uint8_t* half, int checkSanity, QnDatUsbAnalog* re
             return 0;
         }
     }
-    record->PpsCount = 0;
-    record->Sanity = sanity;
-    record->Toggle = half[1];
-    record->Digital = half[2];
-    record->GGA = half[3];
-    record->OnBoardCount = QnDatUsbOnBoardCount(half + 4);
+    QnDatUsbHalfHeader(half, record);
     MarkPps(record);
-    QnDatUsbAnalogUnslice(half + 8, record->Chan);
+    QnDatUnslice(half + 8, record->Chan);
     QnSetError(error, QNERR_NONE);
     return 1;
 }

@@ -25,7 +25,20 @@ void QnDatUsbStreamReset();
 
 int QnDatUsbAnalogInit(QnDatUsbAnalog* record);
 int QnDatUsbAnalogArrayInit(QnDatUsbAnalog* records, int n);
-int QnDatUsbOnBoardCount(const uint8_t* bytes);
+inline int QnDatUsbOnBoardCount(const uint8_t* bytes) {
+    if (bytes == nullptr) return 0;
+    return ((bytes[0] * 16 + bytes[1]) * 16 + bytes[2]) * 16 + bytes[3];
+}
+// The fields of a data half before its sliced samples (PpsCount 0, no channel values);
+// the type nibble is not checked.
+inline void QnDatUsbHalfHeader(const uint8_t* half, QnDatUsbAnalog* record) {
+    record->PpsCount = 0;
+    record->Sanity = half[0] & 0x0F;
+    record->Toggle = half[1];
+    record->Digital = half[2];
+    record->GGA = half[3];
+    record->OnBoardCount = QnDatUsbOnBoardCount(half + 4);
+}
 int QnDatUsbAnalogUnslice(const uint8_t* sliced, int32_t* channels);
 int QnDatUsbAnalogDemux(const uint8_t* half, int checkSanity, QnDatUsbAnalog* record, int* error);
 // Both halves into records[0] and records[1]; returns the records filled (2, 1, 0).

@@ -31,10 +31,6 @@ uint64_t TransposeBits(uint64_t x) {
     return x;
 }
 
-using UnsliceForm = void (*)(const uint8_t*, int32_t*);
-
-UnsliceForm ChooseForm() { return QnDatUnsliceAvx2Available() ? QnDatUnsliceAvx2 : QnDatUnslicePortable; }
-
 }  // namespace
 
 void QnDatUnslicePortable(const uint8_t* sliced, int32_t* channels) {
@@ -68,10 +64,14 @@ __attribute__((target("avx2"))) void QnDatUnsliceAvx2(const uint8_t* sliced, int
     __m128i low = _mm_shuffle_epi8(tail, _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
     __m128i high = _mm_shuffle_epi8(first, _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0));
     __m256i bits = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    int mask[QN_CHANNELS];
     for (int k = QN_CHANNELS - 1; k >= 0; --k) {
-        channels[k] = _mm256_movemask_epi8(bits);
+        mask[k] = _mm256_movemask_epi8(bits);
         bits = _mm256_add_epi8(bits, bits);
     }
+    // One store of all eight, so that a caller's wider reads of them are forwarded from it.
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(channels), _mm256_setr_epi32(mask[0], mask[1], mask[2], mask[3],
+                                                                                mask[4], mask[5], mask[6], mask[7]));
 }
 
 #else
@@ -81,9 +81,10 @@ void QnDatUnsliceAvx2(const uint8_t* sliced, int32_t* channels) { QnDatUnslicePo
 
 #endif
 
+extern const bool QnDatUnsliceUsesAvx2 = QnDatUnsliceAvx2Available();
+
 int QnDatUsbAnalogUnslice(const uint8_t* sliced, int32_t* channels) {
-    static const UnsliceForm form = ChooseForm();
     if (sliced == nullptr || channels == nullptr) return 0;
-    form(sliced, channels);
+    QnDatUnslice(sliced, channels);
     return 1;
 }

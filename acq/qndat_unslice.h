@@ -9,3 +9,14 @@ void QnDatUnslicePortable(const uint8_t* sliced, int32_t* channels);
 // 1 when the processor runs QnDatUnsliceAvx2.
 bool QnDatUnsliceAvx2Available();
 void QnDatUnsliceAvx2(const uint8_t* sliced, int32_t* channels);
+
+// The form this process uses, chosen once at start (the portable one until then).
+extern const bool QnDatUnsliceUsesAvx2;
+
+// QnDatUsbAnalogUnslice for callers that hold valid pointers.
+inline void QnDatUnslice(const uint8_t* sliced, int32_t* channels) {
+    if (QnDatUnsliceUsesAvx2)
+        QnDatUnsliceAvx2(sliced, channels);
+    else
+        QnDatUnslicePortable(sliced, channels);
+}

@@ -12,11 +12,13 @@
 // bits.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
 #include "acq/qndat_nmea.h"
 #include "acq/qndat_records.h"
+#include "acq/qnkvrxtn_error.h"
 
 constexpr int QN_TS_FROM_SAMPLE = 1;  // QnKvrXtnTs::Valid bits
 constexpr int QN_TS_FROM_STATUS = 4;
@@ -79,10 +81,27 @@ int TsProcessSamples(int bounded, int* error);
 // Orders two 4-bit PPS counts: 0 equal; 1 / -1 a before / after b when near;
 // 2 / -2 when far apart; 3 when a is -1, -3 when b is -1.
 int TsPpsCompare(int a, int b);
-int ComputeTime(const QnKvrXtnTs* left, const QnKvrXtnTs* right, int64_t sample, double* time);
 // y0 + (x - x0)(y1 - y0)/(x1 - x0); 0 when |x1 - x0| < 0.00001.
-int TsInterpolate(double x0, double y0, double x1, double y1, double x, double* y);
-int TsFromStart(double start, double period, int64_t n, double* time);
+inline int TsInterpolate(double x0, double y0, double x1, double y1, double x, double* y) {
+    if (y == nullptr || std::fabs(x1 - x0) < 0.00001) return 0;
+    *y = y0 + (x - x0) * (y1 - y0) / (x1 - x0);
+    return 1;
+}
+// The time of a sample between two points; 0 when either point has no time. Inline, as
+// the columns call it for every sample.
+inline int ComputeTime(const QnKvrXtnTs* left, const QnKvrXtnTs* right, int64_t sample, double* time) {
+    if (left == nullptr || right == nullptr || time == nullptr) {
+        std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "ComputeTime had invalid inputs\n");
+        return 0;
+    }
+    if (left->TotalTime == QN_TIME_UNSET || right->TotalTime == QN_TIME_UNSET) return 0;
+    return TsInterpolate(static_cast<double>(left->Sample), left->TotalTime, static_cast<double>(right->Sample),
+                         right->TotalTime, static_cast<double>(sample), time);
+}
+inline int TsFromStart(double start, double period, int64_t n, double* time) {
+    if (time != nullptr) *time = start + static_cast<double>(n) * period;
+    return 1;
+}
 int TsLinear(double a, double b, double c, double d, double* out);
 int TsKindCode(int kind, int switchValue, int* code);
 

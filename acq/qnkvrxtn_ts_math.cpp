@@ -1,9 +1,7 @@
-// Pure arithmetic of the time stamping: PPS count order and sample times.
-#include <cmath>
-#include <cstdio>
+// Pure arithmetic of the time stamping: PPS count order and the linear and kind helpers
+// (sample times are inline in the header).
 #include <cstdlib>
 
-#include "acq/qnkvrxtn_error.h"
 #include "acq/qnkvrxtn_ts.h"
 
 namespace {
@@ -26,27 +24,6 @@ int TsPpsCompare(int a, int b) {
     if (d > kNearCounts && ds > kNearCounts) return a < b ? 2 : -2;
     if (ds < d) return as < bs ? 1 : -1;
     return a < b ? 1 : -1;
-}
-
-int ComputeTime(const QnKvrXtnTs* left, const QnKvrXtnTs* right, int64_t sample, double* time) {
-    if (left == nullptr || right == nullptr || time == nullptr) {
-        std::snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg, "ComputeTime had invalid inputs\n");
-        return 0;
-    }
-    if (left->TotalTime == QN_TIME_UNSET || right->TotalTime == QN_TIME_UNSET) return 0;
-    return TsInterpolate(static_cast<double>(left->Sample), left->TotalTime, static_cast<double>(right->Sample),
-                         right->TotalTime, static_cast<double>(sample), time);
-}
-
-int TsInterpolate(double x0, double y0, double x1, double y1, double x, double* y) {
-    if (y == nullptr || std::fabs(x1 - x0) < 0.00001) return 0;
-    *y = y0 + (x - x0) * (y1 - y0) / (x1 - x0);
-    return 1;
-}
-
-int TsFromStart(double start, double period, int64_t n, double* time) {
-    if (time != nullptr) *time = start + static_cast<double>(n) * period;
-    return 1;
 }
 
 int TsLinear(double a, double b, double c, double d, double* out) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "acq/qndat_packet.h"
+#include "acq/qndat_unslice.h"
 #include "acq/qnkvrxtn_column.h"
 #include "acq/qnkvrxtn_error.h"
 #include "acq/qnkvrxtn_ts.h"
@@ -135,6 +137,16 @@ bool QnTsColumnsOwed();
 void QnTsSkipSamples(int64_t n);
 // Removes the StatusArray entry offset places after the oldest, keeping the order of the rest.
 void QnTsStatusEntryRemove(int offset);
-// A data half to a sample record, without sanity check and without touching PpsBase;
-// 0 when the half is not a data half.
-int QnTsReadHalf(const uint8_t* half, QnDatUsbAnalog* record);
+// A data half's fields before its sliced samples, without sanity check and without touching
+// PpsBase; 0 when the half is not a data half.
+inline int QnTsReadHalfHeader(const uint8_t* half, QnDatUsbAnalog* record) {
+    if ((half[0] & 0xF0) != QN_PACKET_TYPE_DATA) return 0;
+    QnDatUsbHalfHeader(half, record);
+    return 1;
+}
+// The same with the channel values.
+inline int QnTsReadHalf(const uint8_t* half, QnDatUsbAnalog* record) {
+    if (QnTsReadHalfHeader(half, record) == 0) return 0;
+    QnDatUnslice(half + 8, record->Chan);
+    return 1;
+}

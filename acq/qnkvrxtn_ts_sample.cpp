@@ -68,19 +68,6 @@ void StampRecord(const QnDatUsbAnalog& record) {
     last.Gga = record.GGA;
 }
 
-// The fields of a data half before its sliced samples; the stamping needs no channel values.
-// 0 when it is not a data half.
-int ReadHalfHeader(const uint8_t* half, QnDatUsbAnalog* record) {
-    if ((half[0] & 0xF0) != QN_PACKET_TYPE_DATA) return 0;
-    record->PpsCount = 0;
-    record->Sanity = half[0] & 0x0F;
-    record->Toggle = half[1];
-    record->Digital = half[2];
-    record->GGA = half[3];
-    record->OnBoardCount = QnDatUsbOnBoardCount(half + 4);
-    return 1;
-}
-
 }  // namespace
 
 void QnTsSkipSamples(int64_t n) {
@@ -89,17 +76,13 @@ void QnTsSkipSamples(int64_t n) {
     TsRun.Sample.Seen = false;
 }
 
-int QnTsReadHalf(const uint8_t* half, QnDatUsbAnalog* record) {
-    if (ReadHalfHeader(half, record) == 0) return 0;
-    QnDatUsbAnalogUnslice(half + 8, record->Chan);
-    return 1;
-}
-
 int TsFillFromSample(const QnDatUsbPacket* packet, int* error) {
     if (packet == nullptr) return QnTsFail(error, QNERR_BAD_INPUT_FILLING_TS_FROM_SAMPLE_PKT, "Bad argument\n");
     QnDatUsbAnalog records[2];
     unsigned long filled = 0;
-    while (filled < 2 && ReadHalfHeader(packet->Byte + filled * QN_PACKET_HALF_SIZE, &records[filled])) ++filled;
+    // The stamping needs no channel values.
+    while (filled < 2 && QnTsReadHalfHeader(packet->Byte + filled * QN_PACKET_HALF_SIZE, &records[filled]))
+        ++filled;
     if (filled < 2)
         return QnTsFail(error, QNERR_BAD_SAMPLE_PACKET_WITHOUT_2_POINTS,
                         "TsFillFromSample Processing sample packet failed, error %d, nsamples %lu\n",
