@@ -17,6 +17,22 @@ int MoveWithRestore(ViewAppState& app, int64_t point, const ViewRefresh& refresh
     return 0;
 }
 
+// The position a scroll code asks for, within 0 .. end.
+int ScrollTarget(int code, int current, int line, int page, int end, int thumb) {
+    int64_t position = current;
+    switch (code) {
+        case ViewScrollLineBack: position -= line; break;
+        case ViewScrollLineForward: position += line; break;
+        case ViewScrollPageBack: position -= page; break;
+        case ViewScrollPageForward: position += page; break;
+        case ViewScrollThumbRelease: position = thumb; break;
+        case ViewScrollStart: position = 0; break;
+        case ViewScrollEnd: position = end; break;
+        default: break;  // thumb tracking, end of scrolling
+    }
+    return static_cast<int>(std::clamp<int64_t>(position, 0, end));
+}
+
 }  // namespace
 
 int RefreshScanData(ViewAppState& app) {
@@ -78,42 +94,18 @@ int HorizontalLineStep(const ViewAppState& app, const ViewLayout& layout) {
 }
 
 int ApplyHorizontalScroll(ViewAppState& app, const ViewLayout& layout, int code, int thumb) {
-    const int end = HorizontalScrollEnd(app, layout);
-    const int line = HorizontalLineStep(app, layout);
-    int64_t position = app.FirstSample;
-    switch (code) {
-        case ViewScrollLineBack: position -= line; break;
-        case ViewScrollLineForward: position += line; break;
-        case ViewScrollPageBack: position -= layout.PlotWidth; break;
-        case ViewScrollPageForward: position += layout.PlotWidth; break;
-        case ViewScrollThumbRelease: position = thumb; break;
-        case ViewScrollStart: position = 0; break;
-        case ViewScrollEnd: position = end; break;
-        default: break;
-    }
-    position = std::clamp<int64_t>(position, 0, end);
+    const int position = ScrollTarget(code, app.FirstSample, HorizontalLineStep(app, layout), layout.PlotWidth,
+                                      HorizontalScrollEnd(app, layout), thumb);
     if (position == app.FirstSample) return 0;
-    app.FirstSample = static_cast<int>(position);
+    app.FirstSample = position;
     return 1;
 }
 
 int ApplyVerticalScroll(ViewAppState& app, int code, int thumb) {
     const int shown = ShownTraceCount(app);
-    const int most = std::max(0, app.TraceCount - shown);
-    int64_t position = app.FirstTrace;
-    switch (code) {
-        case ViewScrollLineBack: position -= 1; break;
-        case ViewScrollLineForward: position += 1; break;
-        case ViewScrollPageBack: position -= shown; break;
-        case ViewScrollPageForward: position += shown; break;
-        case ViewScrollThumbRelease: position = thumb; break;
-        case ViewScrollStart: position = 0; break;
-        case ViewScrollEnd: position = most; break;
-        default: break;
-    }
-    position = std::clamp<int64_t>(position, 0, most);
+    const int position = ScrollTarget(code, app.FirstTrace, 1, shown, std::max(0, app.TraceCount - shown), thumb);
     if (position == app.FirstTrace) return 0;
-    app.FirstTrace = static_cast<int>(position);
+    app.FirstTrace = position;
     app.FullRedraw = 1;
     return 1;
 }

@@ -3,7 +3,6 @@
 #include "Utilities/View/viewer/view_scan.h"
 
 #include <algorithm>
-#include <cinttypes>
 #include <cstdio>
 #include <limits>
 #include <new>
@@ -78,10 +77,9 @@ int64_t PointOffset(const ViewAppState& app, int64_t point) {
     return base + point * lineBytes;
 }
 
-void ReportPointFailure(ViewAppState& app, const char* what, int64_t point, int cause) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%" PRId64, point);
-    app.ErrorText = std::string(what) + text + " from " + app.DataFilePath + ".\n";
+// ErrorText for a point that could not be read, with the cause of a read failure.
+void SetPointFailure(ViewAppState& app, int64_t point, int cause) {
+    app.ErrorText = "Could not read data for point " + std::to_string(point) + " from " + app.DataFilePath + ".\n";
     if (cause != 0) FileCauseText(app, cause);
 }
 
@@ -176,7 +174,7 @@ int ReadAscPoints(ViewAppState& app, int64_t firstPoint, int count) {
     for (; read < count; ++read) {
         const int got = ScanFileReadLine(&file, line, nullptr, &cause);
         if (got <= 0) {
-            ReportPointFailure(app, "Could not read data for point ", firstPoint + read, got < 0 ? cause : 0);
+            SetPointFailure(app, firstPoint + read, got < 0 ? cause : 0);
             if (read == 0 || got < 0) ReportError(app);
             break;
         }
@@ -187,9 +185,7 @@ int ReadAscPoints(ViewAppState& app, int64_t firstPoint, int count) {
     ScanFileClose(&file);
     if (malformedPoint >= 0 && !app.MalformedShown) {
         app.MalformedShown = 1;
-        char text[64];
-        std::snprintf(text, sizeof text, "%" PRId64, malformedPoint);
-        app.ErrorText = std::string("Data line of point ") + text + " in " + app.DataFilePath + " is not a " +
+        app.ErrorText = "Data line of point " + std::to_string(malformedPoint) + " in " + app.DataFilePath + " is not a " +
                         kFormatNames[app.FormatKind] + " line; its fields from the first mismatch read as 0.\n";
         ReportError(app);
     }
