@@ -139,8 +139,10 @@ void GpsSimulator::Serve() {
             if (stop_) return;
             sensor_.Tick(now);
             due = sensor_.TakeDue(now);
-            if (sensor_.HungUp()) {
+            if (sensor_.HungUp() && master_ >= 0) {
                 ClosePty();  // the editor's descriptor sees the hang-up
+                PlatformRegDeleteValue(kSerialMapKey, portName_.c_str());
+                published_ = false;
                 due.clear();
             }
             reading = master_ >= 0 && !sensor_.Knobs().stopReading;

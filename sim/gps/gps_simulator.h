@@ -3,8 +3,8 @@
 // value "COMn" of HARDWARE\DEVICEMAP\SERIALCOMM in the registry store while it
 // runs. The simulator keeps a descriptor of its own on the slave, so that the
 // editor can close and reopen the port, and reads the editor's rate from the
-// slave's terminal settings. A hang-up closes the pseudo-terminal: the port is
-// gone until the simulator ends.
+// slave's terminal settings. A hang-up closes the pseudo-terminal and removes
+// the registry value: the port is gone, as an unplugged adapter.
 #pragma once
 
 #include <cstdio>

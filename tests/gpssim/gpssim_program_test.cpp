@@ -92,8 +92,11 @@ TEST_F(GpssimProgramTest, HangUpEndsTheEditorsPort) {
     size_t got = 0;
     EXPECT_EQ(port.Read(buffer, sizeof buffer, &got), PLATFORM_ERROR_DEVICE_NOT_CONNECTED);
     port.Close();
-    PlatformSerialPort again;
-    EXPECT_NE(again.Open("COM2", 115200), 0) << "the port is gone";
+    const int64_t deadline = PlatformMonotonicMs() + kBoundMs;
+    while (ReadWholeFile(registry).find("COM2") != std::string::npos && PlatformMonotonicMs() < deadline) {
+        PlatformSleepMs(5);
+    }
+    EXPECT_EQ(ReadWholeFile(registry).find("COM2"), std::string::npos) << "the port is gone";
     EXPECT_EQ(sim.Command("quit"), "ok");
     EXPECT_EQ(sim.Stop(0), 0);
 }
