@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
 
 #include <cerrno>
+#include <string>
 
 #include "platform/ui/ui_hooks.h"
 #include "tests/ui/ui_test_support.h"
@@ -22,6 +24,17 @@ TEST(Hooks, MessageBoxesAreRecordedAndAnsweredFromTheScript) {
     EXPECT_EQ(recorder.boxes[0].text, "Do you want to Exit VMX anyway?");
     EXPECT_EQ(recorder.boxes[0].style, wxYES_NO | wxICON_QUESTION);
     EXPECT_EQ(recorder.boxes[1].text, "Ini file a.ini is now active.");
+}
+
+TEST(Hooks, EveryMessageBoxIsAlsoPrintedOnStandardErrorWithTheProgramsName) {
+    UiRecorder recorder;
+    const std::string program = wxTheApp->GetAppName().utf8_string();
+    testing::internal::CaptureStderr();
+    UiMessageBox(nullptr, "one line", "caption", wxOK);
+    UiMessageBox(nullptr, "ends with a newline\n", "caption", wxOK);
+    UiMessageBox(nullptr, wxString::FromUTF8("\xC3\xA9t\xC3\xA9\nsecond line"), "caption", wxOK);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), program + ": one line\n" + program + ": ends with a newline\n" +
+                                                          program + ": \xC3\xA9t\xC3\xA9\nsecond line\n");
 }
 
 TEST(Hooks, DefaultsComeBackWhenTheRecorderGoes) {
