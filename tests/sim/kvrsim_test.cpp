@@ -295,9 +295,9 @@ TEST_F(KvrsimTest, OptionErrorsNameTheOptionAndItsValues) {
          "--refuse 16 3: the value must be a hexadecimal command byte 00 to FF (e.g. 14: start)"},
         {"knob without its value", {"--reappear-ms"}, "--reappear-ms needs a value: a count of milliseconds 0 to 600000"},
         {"unknown option", {"--pwer", "1"},
-         "unknown option --pwer; the options are --driver-name, --device, --cycle-window-ms, --seed, --gps-model, "
-         "--download-fails, --firmware-stalls, --power, --refuse, --busy-polls, --stays-gone, --reappear-ms, "
-         "--inputs, --fast, --help (see --help)"},
+         "unknown option --pwer; the options are --driver-name, --device, --cycle-window-ms, --fast, --seed, "
+         "--gps-model, --download-fails, --firmware-stalls, --power, --refuse, --busy-polls, --stays-gone, "
+         "--reappear-ms, --inputs, --help"},
     };
     for (const Case& c : cases) {
         const Ended ended = RunToEnd(c.options);
