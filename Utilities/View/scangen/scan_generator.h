@@ -28,7 +28,7 @@ struct ScanGenOptions {
     double rate = 500.0;        // samples per second, for the time column
     int wave = ScanGenSine;
     double period = 500.0;      // points per cycle; channel c lags c quarters of it
-    double amplitude = 1000000; // counts
+    double amplitude = 8000;    // counts: about 31 pixels at the viewer's default shift of 8
     double offset = 0;          // counts
     int digital = ScanGenDigitalCount;
     int digitalValue = 0;       // ScanGenDigitalFixed: 0..15
