@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <cinttypes>
 #include <cmath>
@@ -18,6 +19,15 @@ constexpr int32_t kLowest = -8388608;
 constexpr int32_t kHighest = 8388607;
 
 const char* const kFormatLines[SCAN_FORMAT_KINDS] = {"", "# format=fw", "# format=fw_hex", "# format=fw_debug"};
+
+// A number in fixed notation with the given decimals, right-aligned in width (no locale).
+std::string FixedText(double value, int decimals, int width) {
+    char text[64];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
+    std::string number(text, result.ec == std::errc() ? result.ptr : text);
+    if (static_cast<int>(number.size()) < width) number.insert(0, static_cast<size_t>(width) - number.size(), ' ');
+    return number;
+}
 
 std::string LineEnd(const ScanGenOptions& options) { return options.lineEndBytes == 1 ? "\n" : "\r\n"; }
 
@@ -99,11 +109,10 @@ std::string ScanGenLine(const ScanGenOptions& options, int64_t pointNumber, int6
                                static_cast<uint32_t>(values[0]), static_cast<uint32_t>(values[1]),
                                static_cast<uint32_t>(values[2]), static_cast<uint32_t>(values[3]), digital);
     }
-    const int width = ScanLineBytes(options.format, 2) - 2;
+    const size_t width = static_cast<size_t>(ScanLineBytes(options.format, 2) - 2);
     const double seconds = options.rate > 0 ? static_cast<double>(pointNumber) / options.rate : 0.0;
-    length += std::snprintf(text + length, sizeof text - length, "  %17.6f", seconds);
-    std::string line(text, static_cast<size_t>(std::min(length, width)));
-    line.resize(static_cast<size_t>(width), ' ');
+    std::string line = std::string(text, static_cast<size_t>(length)) + "  " + FixedText(seconds, 6, 17);
+    line.resize(width, ' ');
     return line + LineEnd(options);
 }
 
@@ -120,8 +129,7 @@ std::string ScanGenHeader(const ScanGenOptions& options) {
     }
     const int rest = static_cast<int>(ScanFixedDataOffset(options.format, options.lineEndBytes)) -
                      static_cast<int>(formatLine.size());
-    char rateLine[64];
-    std::snprintf(rateLine, sizeof rateLine, "# rate %.3f samples per second", options.rate);
+    const std::string rateLine = "# rate " + FixedText(options.rate, 3, 0) + " samples per second";
     return CommentLine("# scan file", rest / 3, end) + formatLine + CommentLine(rateLine, rest / 3, end) +
            CommentLine("#      point        CH00        CH01        CH02        CH03  D0 D1 D2 D3", rest - 2 * (rest / 3),
                        end);
