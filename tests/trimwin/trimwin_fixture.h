@@ -1,17 +1,12 @@
-// Trimwin in-process: the simulated board attached as KVRSIM0 and published
-// as QnKvrXtn0 in a private registry store, the clock pinned with instant
-// sleeps, and the recorder answering every box and program start. The dialog
-// is shown modeless, so that tests click its buttons and read its fields;
-// ending it hides it. Every box a test shows must also be on standard error
-// (checked at the test's end).
+// Trimwin in-process on the simulated board (board_program_fixture.h). The
+// dialog is shown modeless, so that tests click its buttons and read its
+// fields; ending it hides it.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <wx/combobox.h>
 #include <wx/textctrl.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "VMX/Calibrate/trimwin/trimwin_app.h"
@@ -19,18 +14,12 @@
 #include "VMX/Calibrate/trimwin/trimwin_resources.h"
 #include "VMX/Calibrate/trm_engine.h"
 #include "VMX/vmx_engine.h"
-#include "platform/board_device.h"
-#include "platform/registry.h"
 #include "platform/ui/ui_app.h"
 #include "platform/ui/ui_dialog_builder.h"
 #include "platform/ui/ui_ids.h"
-#include "sim/board_commands.h"
-#include "sim/board_model.h"
-#include "tests/support/fake_clock.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/ui_test_support.h"
-
-inline const char kTrimwinParametersKey[] = "System\\CurrentControlSet\\Services\\QnKvrXtn\\Parameters";
+#include "tests/voltwin/board_program_fixture.h"
 
 // Drives the dialog as the user does: fields, buttons, the channel list, keys.
 class TrimwinDriver {
@@ -67,24 +56,10 @@ public:
     CTrmDlg* dialog = nullptr;
 };
 
-class TrimwinTest : public ::testing::Test, public TrimwinDriver {
+class TrimwinTest : public BoardProgramTest, public TrimwinDriver {
 protected:
-    // 2010-08-30 14:05:09.250 UTC.
-    TrimwinTest() : zone("UTC"), firmware(BoardCommandsConfig{}), model(&firmware, &firmware), clock(1283177109, 250) {}
-
-    void SetUp() override {
-        testing::internal::CaptureStderr();
-        setenv("KVRXTN_REGISTRY", "trimwin.registry", 1);
-        setenv("KVRXTN_RUNTIME", "runtime", 1);
-        PlatformDeviceAttach("KVRSIM0", &model);
-        ASSERT_EQ(PlatformRegSetString(kTrimwinParametersKey, "QnKvrXtn0", "\\??\\KVRSIM0"), 0);
-    }
-    void TearDown() override {
-        ExpectBoxesOnStderr();
+    void EndProgram() override {
         if (CTrmApp::m_pMainDlg != nullptr) CTrmApp::m_pMainDlg->Destroy();
-        UiTestPump();
-        if (UiQuitPosted()) wxTheApp->OnRun();  // takes the request at once
-        PlatformDeviceDetach("KVRSIM0");
     }
 
     // Starts the program with this command line; the dialog (shown), or null when the program ends.
@@ -98,32 +73,4 @@ protected:
         WriteWholeFile("test.ini", settings);
         return Start("test.ini");
     }
-
-    // The exit code of a pending quit request, or -1 when none is pending.
-    static int QuitCode() {
-        int code = -1;
-        UiQuitPosted(&code);
-        return code;
-    }
-    // Every chip input of every sample from now on.
-    void SetInputs(int32_t a, int32_t b, int32_t c, int32_t d) {
-        const int32_t inputs[8] = {a, b, c, d, 0, 0, 0, 0};
-        firmware.SetInputs(inputs);
-    }
-    std::string LastBox() const { return recorder.boxes.empty() ? "" : recorder.boxes.back().text.ToStdString(); }
-
-    // Every box shown is also on standard error (which is passed on after the check).
-    void ExpectBoxesOnStderr() {
-        const std::string errors = testing::internal::GetCapturedStderr();
-        fputs(errors.c_str(), stderr);
-        for (const UiRecorder::Box& box : recorder.boxes) {
-            EXPECT_NE(errors.find(box.text.utf8_string()), std::string::npos) << "not on stderr: " << box.text;
-        }
-    }
-
-    ScopedTimeZone zone;
-    UiRecorder recorder;
-    BoardCommands firmware;
-    BoardModel model;
-    FakeClock clock;
 };

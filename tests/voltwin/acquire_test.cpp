@@ -142,8 +142,8 @@ TEST_F(Acquire, AFailedOpenShowsTheEnginesMessageAndLeavesTheProgramReadyToRun) 
     const Case cases[] = {
         {"power too low", [this] { firmware.Status()[1] = 0; }, [this] { firmware.Status()[1] = 3; },
          "QnKvrXtnOpen failed with error # 8: POWER IS TOO LOW FOR OPEN.\n"},
-        {"no board published", [] { PlatformRegDeleteValue(kVoltwinParametersKey, "QnKvrXtn0"); },
-         [] { PlatformRegSetString(kVoltwinParametersKey, "QnKvrXtn0", "\\??\\KVRSIM0"); },
+        {"no board published", [] { PlatformRegDeleteValue(kBoardParametersKey, "QnKvrXtn0"); },
+         [] { PlatformRegSetString(kBoardParametersKey, "QnKvrXtn0", "\\??\\KVRSIM0"); },
          "QnKvrXtnOpen failed with error # 22: NO DEVICE DRIVER.\n"},
     };
     ASSERT_NE(StartWith("OutputFileNaming = Single\n"), nullptr);
