@@ -2,7 +2,7 @@
 // a file with the read failure at its end, the buffer keys, the amplitude
 // keys, scrolling, Open (good, unreadable, rejected, cancelled), the toggles
 // with their check marks, the status bar, F2 and the status panes.
-#include <regex>
+#include <cstdio>
 
 #include "tests/plotwin/plotwin_fixture.h"
 
@@ -269,7 +269,13 @@ TEST_F(Commands, DebugInfoAndPointerPane) {
     EXPECT_EQ(Pane(1), "( , )");
     Command(PlotwinCmdDebugInfo);
     ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_TRUE(std::regex_match(LastBox(), std::regex("LOGPIXELSY = [0-9]+, VERTRES = [0-9]+\n"))) << LastBox();
+    int ppi = 0;
+    int height = 0;
+    int end = 0;
+    ASSERT_EQ(sscanf(LastBox().c_str(), "LOGPIXELSY = %d, VERTRES = %d\n%n", &ppi, &height, &end), 2) << LastBox();
+    EXPECT_EQ(static_cast<size_t>(end), LastBox().size());
+    EXPECT_GT(ppi, 0);
+    EXPECT_GT(height, 0);
     window->MouseMove(Layout().PlotLeft + 20, Layout().Baseline[2] + 20);
     EXPECT_EQ(Pane(1), "( 0020, 020 < 2  )");
     window->MouseMove(0, 0);
