@@ -35,29 +35,29 @@ double SampleTime(int64_t sample) {
     return time;
 }
 
-void WriteColumn(const QnDatUsbAnalog& record) {
-    QnConvertOutputs& out = TsRun.Out;
-    QnKvrXtnColumn& column = out.Columns[out.ColumnCount++];
-    column.Sample = TsRun.NextColumnSample;
-    for (int k = 0; k < QN_COLUMN_CHANNELS; ++k) column.Chan[k] = record.Chan[k];
-    column.Digital = static_cast<uint8_t>(record.Digital);
-    column.Sanity = static_cast<uint8_t>(record.Sanity);
-    column.Toggle = static_cast<uint8_t>(record.Toggle);
-    column.GGA = static_cast<uint8_t>(record.GGA);
-    column.OnBoardCount = record.OnBoardCount;
-    column.Time = SampleTime(TsRun.NextColumnSample);
-    ++TsRun.NextColumnSample;
+// A data half (checked when stamped) as the column of sample `sample`.
+void WriteColumn(const uint8_t* half, int64_t sample, QnKvrXtnColumn* column) {
+    alignas(32) int32_t chan[QN_CHANNELS];
+    QnDatUnslice(half + 8, chan);
+    column->Sample = sample;
+    for (int k = 0; k < QN_COLUMN_CHANNELS; ++k) column->Chan[k] = chan[k];
+    column->Digital = half[2];
+    column->Sanity = half[0] & 0x0F;
+    column->Toggle = half[1];
+    column->GGA = half[3];
+    column->OnBoardCount = QnDatUsbOnBoardCount(half + 4);
+    column->Time = SampleTime(sample);
 }
 
 // The oldest packet waiting for columns to its two columns.
 void WritePacketColumns(const QnSampleSlot& slot) {
     QnSamplePacketArray& a = TsRun.SamplePackets;
-    TsRun.NextColumnSample = slot.FirstSample;
-    for (int half = 0; half < 2; ++half) {
-        QnDatUsbAnalog record;
-        QnTsReadHalf(slot.Packet.Byte + half * QN_PACKET_HALF_SIZE, &record);  // both halves checked when stamped
-        WriteColumn(record);
-    }
+    QnConvertOutputs& out = TsRun.Out;
+    int64_t sample = slot.FirstSample;
+    WriteColumn(slot.Packet.Byte, sample, &out.Columns[out.ColumnCount]);
+    WriteColumn(slot.Packet.Byte + QN_PACKET_HALF_SIZE, sample + 1, &out.Columns[out.ColumnCount + 1]);
+    out.ColumnCount += 2;
+    TsRun.NextColumnSample = sample + 2;
     a.ColumnRead = QnTsNext(a.ColumnRead, a.Capacity);
     --a.Waiting;
     --a.Held;
