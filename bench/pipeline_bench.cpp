@@ -4,11 +4,13 @@
 // of a tenth of a second, both stages one after the other, and a plain copy of
 // the same bytes in the same reads. One iteration is one pass over the stream.
 // Counters: "x real time" = stream seconds handled per second; "x copy" = the
-// pass's time over the plain copy's, measured in the same run.
+// pass's time over the plain copy's, measured in the same run. Times are the
+// thread's processor time, so that other work on a shared machine does not count.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -109,8 +111,11 @@ bool ConvertPass() {
     return ok;
 }
 
-double Seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+// Processor time of this thread, in seconds.
+double ThreadSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Seconds of one plain copy pass, the best of a few, measured once per run.
@@ -119,9 +124,9 @@ double CopySeconds() {
         std::vector<QnDatUsbPacket> buffer(kReadPackets);
         double best = 1e9;
         for (int i = 0; i < 20; ++i) {
-            auto start = std::chrono::steady_clock::now();
+            double start = ThreadSeconds();
             CopyPass(&buffer);
-            best = std::min(best, Seconds(start));
+            best = std::min(best, ThreadSeconds() - start);
         }
         return best;
     }();
@@ -133,9 +138,9 @@ void RunPasses(benchmark::State& state, Pass pass) {
     double copy = CopySeconds();
     double spent = 0.0;
     for (auto _ : state) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         if (!pass()) state.SkipWithError("a stage failed on the stream");
-        spent += Seconds(start);
+        spent += ThreadSeconds() - start;
     }
     double passes = static_cast<double>(state.iterations());
     state.counters["x real time"] = Stream().seconds * passes / spent;
@@ -155,9 +160,9 @@ void BothStages(benchmark::State& state) {
     RunPasses(state, [] { return ProcessPass() && ConvertPass(); });
 }
 
-BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Processing)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(Conversion)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BothStages)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(Processing)->Unit(benchmark::kMillisecond);
+BENCHMARK(Conversion)->Unit(benchmark::kMillisecond);
+BENCHMARK(BothStages)->Unit(benchmark::kMillisecond);
 
 }  // namespace
