@@ -263,10 +263,17 @@ TEST_F(Commands, TogglesFollowedByCheckMarksAndPanes) {
     EXPECT_TRUE(recorder.boxes.empty());
 }
 
-TEST_F(Commands, DebugInfoAndPointerPane) {
+TEST_F(Commands, PanesAndDebugInfo) {
     ASSERT_NE(Start({}), nullptr);
     EXPECT_EQ(Pane(0), "Spacebar scrolls, + - changes amplitude");
     EXPECT_EQ(Pane(1), "( , )");
+    // A highlighted menu item shows its prompt until the menu closes.
+    wxMenuEvent highlight(wxEVT_MENU_HIGHLIGHT, UiWxId(PlotwinCmdNext));
+    window->ProcessWindowEvent(highlight);
+    EXPECT_EQ(Pane(0), "View the next buffer of data");
+    wxMenuEvent close(wxEVT_MENU_CLOSE, wxID_ANY, window->GetMenuBar()->GetMenu(2));
+    window->ProcessWindowEvent(close);
+    EXPECT_EQ(Pane(0), "Spacebar scrolls, + - changes amplitude");
     Command(PlotwinCmdDebugInfo);
     ASSERT_EQ(recorder.boxes.size(), 1u);
     int ppi = 0;
