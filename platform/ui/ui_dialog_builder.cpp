@@ -2,8 +2,10 @@
 
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/scrolbar.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -68,14 +70,20 @@ wxWindow* CreateControl(wxWindow* parent, const UiControlTemplate& control, cons
             return CreateComboBox(parent, id, text);
         case UiIcon:
             return new wxStaticBitmap(parent, id, icon != nullptr ? wxBitmap(*icon) : wxBitmap());
+        case UiDropList:
+            return new wxChoice(parent, id, wxDefaultPosition, wxDefaultSize,
+                                wxStringTokenize(text, "\n", wxTOKEN_STRTOK));
+        case UiVScrollBar:
+            return new wxScrollBar(parent, id, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     }
     return nullptr;
 }
 
-// A combo box's template height is that of its dropped list: the box keeps its own height.
+// A combo box's or drop-down list's template height is that of its dropped
+// list: the box keeps its own height.
 wxRect ControlRect(const UiControlTemplate& control, UiBaseUnits units, const wxWindow* window) {
     wxRect rect = UiDluRect(units, control.x, control.y, control.width, control.height);
-    if (control.kind == UiComboBox) rect.height = window->GetBestSize().y;
+    if (control.kind == UiComboBox || control.kind == UiDropList) rect.height = window->GetBestSize().y;
     return rect;
 }
 

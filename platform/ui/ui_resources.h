@@ -73,6 +73,8 @@ enum UiControlKind {
     UiGroupBox,
     UiComboBox,       // drop-down with an edit box; text: list items separated by '\n'
     UiIcon,           // the dialog's icon
+    UiDropList,       // drop-down list without an edit box; text: items separated by '\n'
+    UiVScrollBar,     // a vertical scroll bar
 };
 
 // Control styles, combined with '|'.

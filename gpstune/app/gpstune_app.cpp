@@ -1,0 +1,24 @@
+#include "gpstune/app/gpstune_app.h"
+
+#include <wx/window.h>
+
+#include "gpstune/app/gpstune_frame.h"
+#include "gpstune/app/gpstune_resources.h"
+#include "gpstune/core/gpstune_profile.h"
+
+bool GpstuneApp::InitInstance() {
+    SetAppName("Gpstune");
+    SetAppDisplayName(GPSTUNE_APP_TITLE);
+    return StartUp();
+}
+
+bool GpstuneApp::StartUp() {
+    OpenGpstuneProfile();
+    auto* frame = new GpstuneFrame(TheSensorConfig);
+    wxTheApp->SetTopWindow(frame);
+    frame->OpenFirstDocument();
+    frame->Show();
+    return true;
+}
+
+GpstuneFrame* GpstuneApp::MainFrame() { return dynamic_cast<GpstuneFrame*>(wxTheApp->GetTopWindow()); }

@@ -1,0 +1,193 @@
+#include "gpstune/app/gpstune_frame.h"
+
+#include <wx/artprov.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/printdlg.h>
+#include <wx/prntbase.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+#include "gpstune/app/editor_dialogs.h"
+#include "gpstune/app/gpstune_resources.h"
+#include "gpstune/core/gpstune_profile.h"
+#include "platform/ini_profile.h"
+#include "platform/ui/ui_hooks.h"
+#include "platform/ui/ui_ids.h"
+#include "platform/ui/ui_menus.h"
+
+namespace {
+
+constexpr int kToolBarId = 0xE800;
+
+struct Tool {
+    int id;  // 0: a separator
+    const char* art;
+};
+
+const Tool kTools[] = {
+    {CmdFileOpen, wxART_FILE_OPEN},   {CmdFileSave, wxART_FILE_SAVE},        {0, nullptr},
+    {CmdConnect, wxART_GO_FORWARD},   {CmdDisconnect, wxART_GO_BACK},        {CmdGetConfiguration, wxART_GO_DOWN},
+    {CmdSendConfiguration, wxART_GO_UP}, {0, nullptr},                       {CmdSensorConfiguration, wxART_EXECUTABLE_FILE},
+    {0, nullptr},                     {CmdPrint, wxART_PRINT},
+};
+
+const int kCommands[] = {CmdFileNew,       CmdFileOpen,        CmdFileSave,           CmdFileSaveAs,
+                         CmdPrint,         CmdPrintPreview,    CmdPrintSetup,         CmdExit,
+                         CmdCommSetup,     CmdConnect,         CmdDisconnect,         CmdSensorConfiguration,
+                         CmdSentenceSelections, CmdGetConfiguration, CmdSendConfiguration, CmdSwitchToNmea,
+                         CmdSwitchToBinary, CmdUpdateSoftware, CmdShowMonitor,        CmdViewToolbar,
+                         CmdViewStatusBar, CmdAbout,           CmdRecentFile1,        CmdRecentFile1 + 1,
+                         CmdRecentFile1 + 2, CmdRecentFile1 + 3};
+
+}  // namespace
+
+void GpstuneUseFilePrinting() { wxPrintFactory::SetPrintFactory(new wxNativePrintFactory); }
+
+GpstuneFrame::GpstuneFrame(SensorConfig& config)
+    : wxFrame(nullptr, wxID_ANY, GPSTUNE_WINDOW_TITLE, wxDefaultPosition, wxSize(640, 600)),
+      config_(config),
+      document_(std::make_unique<ConfigDocument>(config, *this)) {
+    GpstuneUseFilePrinting();
+    printData_.SetPrintMode(wxPRINT_MODE_FILE);
+    printData_.SetFilename("gpstune.ps");
+    SetMenuBar(UiBuildMenuBar(kGpstuneMenu, &kGpstuneStrings));
+    SetAcceleratorTable(UiBuildAccelerators(kGpstuneAccelerators));
+    CreateBars();
+    view_ = new SummaryView(this, config_, [this] { return DocumentTitle(); });
+    linkWindow_ = std::make_unique<WxLinkWindow>(this, view_);
+    link_ = std::make_unique<SensorLink>(*linkWindow_, config_);
+    linkWindow_->Attach(link_.get());
+    BindCommands();
+    for (int n = 1; n <= PROFILE_RECENT_FILE_COUNT; ++n) {
+        const std::string entry = IniProfileGetString(PROFILE_RECENT_FILES, RecentFileKey(n), "");
+        if (!entry.empty()) recent_.push_back(entry);
+    }
+    ShowRecentFiles();
+    AskBaseModel();
+    UpdateTitle();
+}
+
+GpstuneFrame::~GpstuneFrame() {
+    link_->DisconnectPort();
+    linkWindow_->Attach(nullptr);
+}
+
+void GpstuneFrame::CreateBars() {
+    wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, UiWxId(kToolBarId));
+    for (const Tool& tool : kTools) {
+        if (tool.id == 0) {
+            tools->AddSeparator();
+            continue;
+        }
+        tools->AddTool(UiWxId(tool.id), "", wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, wxSize(16, 16)),
+                       UiStringTip(kGpstuneStrings, tool.id));
+    }
+    tools->Realize();
+    CreateStatusBar(1);
+    SetStatusText(UiStringPrompt(kGpstuneStrings, StrIdlePrompt));
+}
+
+void GpstuneFrame::BindCommands() {
+    for (int id : kCommands) {
+        Bind(wxEVT_MENU, &GpstuneFrame::OnCommand, this, UiWxId(id));
+        Bind(wxEVT_UPDATE_UI, &GpstuneFrame::OnUpdateCommand, this, UiWxId(id));
+    }
+    Bind(wxEVT_CLOSE_WINDOW, &GpstuneFrame::OnClose, this);
+}
+
+void GpstuneFrame::AskBaseModel() {
+    BaseModelDlg dialog(this);
+    if (dialog.ShowModal() == wxID_OK) config_.SetModelDefaults(static_cast<unsigned>(dialog.Model));
+}
+
+bool GpstuneFrame::CommandEnabled(int id) const {
+    const bool connected = link_->IsConnected();
+    switch (id) {
+        case CmdCommSetup:
+        case CmdConnect:
+        case CmdSwitchToNmea:
+            return !connected;
+        case CmdDisconnect:
+        case CmdGetConfiguration:
+        case CmdSendConfiguration:
+        case CmdShowMonitor:
+            return connected;
+        default:
+            return id < CmdRecentFile1 || id >= CmdRecentFile1 + PROFILE_RECENT_FILE_COUNT ||
+                   id - CmdRecentFile1 < static_cast<int>(recent_.size());
+    }
+}
+
+void GpstuneFrame::OnUpdateCommand(wxUpdateUIEvent& event) {
+    const int id = UiLogicalId(event.GetId());
+    event.Enable(CommandEnabled(id));
+    if (id == CmdViewToolbar) event.Check(GetToolBar() != nullptr && GetToolBar()->IsShown());
+    if (id == CmdViewStatusBar) event.Check(GetStatusBar() != nullptr && GetStatusBar()->IsShown());
+}
+
+void GpstuneFrame::OnCommand(wxCommandEvent& event) { RunCommand(UiLogicalId(event.GetId())); }
+
+void GpstuneFrame::RunCommand(int id) {
+    if (!CommandEnabled(id)) return;
+    switch (id) {
+        case CmdFileNew: FileNew(); break;
+        case CmdFileOpen: FileOpen(); break;
+        case CmdFileSave: FileSave(); break;
+        case CmdFileSaveAs: FileSaveAs(); break;
+        case CmdPrint: Print(); break;
+        case CmdPrintPreview: PrintPreview(); break;
+        case CmdPrintSetup: PrintSetup(); break;
+        case CmdExit: Close(); break;
+        case CmdCommSetup: CommSetup(); break;
+        case CmdConnect: link_->ConnectAutoBaud(); break;
+        case CmdDisconnect: link_->DisconnectPort(); break;
+        case CmdSensorConfiguration: SensorConfiguration(); break;
+        case CmdSentenceSelections: SentenceSelections(); break;
+        case CmdGetConfiguration: document_->OnGetConfiguration(); break;
+        case CmdSendConfiguration: SendConfiguration(); break;
+        case CmdSwitchToNmea: link_->SwitchToNmeaMode(); break;
+        case CmdSwitchToBinary: link_->SwitchToBinaryMode(); break;
+        case CmdUpdateSoftware: link_->UpdateSoftware(); break;
+        case CmdShowMonitor: ShowMonitor(); break;
+        case CmdViewToolbar:
+            GetToolBar()->Show(!GetToolBar()->IsShown());
+            SendSizeEvent();
+            break;
+        case CmdViewStatusBar:
+            GetStatusBar()->Show(!GetStatusBar()->IsShown());
+            SendSizeEvent();
+            break;
+        case CmdAbout: About(); break;
+        default:
+            if (id >= CmdRecentFile1 && id < CmdRecentFile1 + static_cast<int>(recent_.size())) {
+                OpenDocumentFile(recent_[static_cast<size_t>(id - CmdRecentFile1)]);
+            }
+            break;
+    }
+}
+
+void GpstuneFrame::OnClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !document_->SaveModified()) {
+        event.Veto();
+        return;
+    }
+    link_->DisconnectPort();
+    WriteRecentFiles();
+    Destroy();
+}
+
+void GpstuneFrame::ShowMessage(const std::string& text) {
+    UiMessageBox(this, wxString::FromUTF8(text), GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
+}
+
+bool GpstuneFrame::AskYesNo(const std::string& text) {
+    return UiMessageBox(this, wxString::FromUTF8(text), GPSTUNE_APP_TITLE, wxYES_NO | wxICON_QUESTION) == wxYES;
+}
+
+void GpstuneFrame::UpdateTitle() { SetTitle(wxString::FromUTF8(DocumentTitle()) + " - " + GPSTUNE_WINDOW_TITLE); }
+
+void GpstuneFrame::Redraw() {
+    UpdateTitle();
+    view_->Refresh();
+}

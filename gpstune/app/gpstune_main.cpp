@@ -1,0 +1,4 @@
+// Gpstune: the GPS sensor configuration editor.
+#include "gpstune/app/gpstune_app.h"
+
+wxIMPLEMENT_APP(GpstuneApp);

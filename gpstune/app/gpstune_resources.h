@@ -1,0 +1,27 @@
+// Gpstune's resources as data: the frame's menu, accelerators and strings,
+// the document strings, and the dialog templates.
+#pragma once
+
+#include "gpstune/app/gpstune_ids.h"
+#include "platform/ui/ui_resources.h"
+
+extern const UiMenuTemplate kGpstuneMenu;
+extern const UiAccelTable kGpstuneAccelerators;
+extern const UiStringTable kGpstuneStrings;
+
+extern const char* const GPSTUNE_APP_TITLE;     // "VELDOR Sensor Configuration Software"
+extern const char* const GPSTUNE_WINDOW_TITLE;  // the frame's title after the document's
+extern const char* const GPSTUNE_UNTITLED;      // title of a document without a file
+extern const char* const GPSTUNE_FILE_FILTER;   // "GPS Config file (*.cfg)|*.cfg||"
+extern const char* const GPSTUNE_FILE_EXTENSION;  // ".cfg"
+extern const char* const GPSTUNE_ABOUT_VERSION;
+extern const char* const GPSTUNE_ABOUT_NOTICE;
+
+extern const UiDialogTemplate kAboutDialog;
+extern const UiDialogTemplate kSentenceSelectDialog;
+extern const UiDialogTemplate kResetSelectionDialog;
+extern const UiDialogTemplate kCommSetupDialog;
+extern const UiDialogTemplate kSensorConfigDialog;
+extern const UiDialogTemplate kBaseModelDialog;
+extern const UiDialogTemplate kMonitorDialog;
+extern const UiDialogTemplate kPleaseWaitDialog;

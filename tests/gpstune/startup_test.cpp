@@ -1,0 +1,83 @@
+// Start-up: the profile's absence, the first recent file (gone, readable,
+// converted), the base model asked before the window shows, and what the
+// profile holds after exit.
+#include <filesystem>
+
+#include "gpstune/app/template_dialog.h"
+#include "gpstune/core/config_document.h"
+#include "tests/gpstune/gpstune_fixture.h"
+
+using StartupTest = GpstuneTest;
+
+TEST_F(StartupTest, WithoutAProfileANewUntitledDocumentOnPort2WithAutomaticDetection) {
+    ASSERT_FALSE(std::filesystem::exists(profile));
+    ASSERT_NE(Start(), nullptr);
+    ASSERT_EQ(recorder.modalTitles.size(), 1u);
+    EXPECT_EQ(recorder.modalTitles[0], "Set Base Model to...");
+    EXPECT_EQ(frame->DocumentTitle(), "GPSTUNE");
+    EXPECT_EQ(frame->GetTitle(), "GPSTUNE - VELDOR Dravik Sensor Configuration Software");
+    EXPECT_FALSE(frame->Document().IsModified());
+    EXPECT_EQ(Config().ComPort, 2);
+    const LinkCommSettings settings = frame->LinkWindow().ReadCommSettings();
+    EXPECT_EQ(settings.ManualBaudSelect, 0);
+    EXPECT_EQ(settings.ManualBaudRate, 3);
+    EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(StartupTest, TheBaseModelDialogLoadsTheChosenModelAndEscapeKeepsModel0) {
+    SensorConfig model0, model3;
+    model3.SetModelDefaults(3);
+    ASSERT_NE(Start(wxID_CANCEL), nullptr);
+    EXPECT_EQ(Config().BaseModel, 0);
+    EXPECT_EQ(Config().DeadReckonTime, model0.DeadReckonTime);
+    frame->Close(true);
+    frame = nullptr;
+
+    TheSensorConfig = SensorConfig();
+    script.Then([](wxDialog* dialog) {
+        static_cast<TemplateDialog*>(dialog)->SetChecked(BaseModel3, true);
+        dialog->TransferDataFromWindow();
+        return wxID_OK;
+    });
+    GpstuneApp::StartUp();
+    frame = GpstuneApp::MainFrame();
+    EXPECT_EQ(Config().BaseModel, 3);
+    EXPECT_EQ(Config().DeadReckonTime, model3.DeadReckonTime);
+    EXPECT_EQ(Config().ComPort, 2) << "the model's defaults leave the port";
+}
+
+TEST_F(StartupTest, ARecentFileThatIsGoneGivesANewDocumentWithoutAMessage) {
+    IniProfileOpen(profile);
+    IniProfileWriteString(PROFILE_RECENT_FILES, RecentFileKey(1), "gone.cfg");
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(frame->DocumentPath(), "");
+    EXPECT_EQ(frame->DocumentTitle(), "GPSTUNE");
+    EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+}
+
+TEST_F(StartupTest, ARecentVersion300FileOpensAfterTheBaseModelWithTheConversionMessage) {
+    std::filesystem::copy_file(Fixture("version-300.cfg"), "old.cfg");
+    const std::string path = (std::filesystem::current_path() / "old.cfg").string();
+    IniProfileOpen(profile);
+    IniProfileWriteString(PROFILE_RECENT_FILES, RecentFileKey(1), path);
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(recorder.modalTitles.size(), 1u) << "the base model is asked first";
+    ASSERT_EQ(recorder.boxes.size(), 1u);
+    EXPECT_EQ(LastBox(), CONVERTED_MESSAGE);
+    EXPECT_EQ(frame->DocumentPath(), path);
+    EXPECT_EQ(frame->GetTitle(), "old.cfg - VELDOR Dravik Sensor Configuration Software");
+    EXPECT_TRUE(frame->Document().IsConverted());
+}
+
+TEST_F(StartupTest, ExitWritesThePortAndTheRecentFiles) {
+    ASSERT_NE(Start(), nullptr);
+    Config().ComPort = 7;
+    recorder.AnswerFile((std::filesystem::current_path() / "saved.cfg").string());
+    frame->FileSaveAs();
+    frame->Close(true);
+    frame = nullptr;
+    UiTestPump();
+    EXPECT_EQ(ReadProfilePort(), 7);
+    EXPECT_EQ(IniProfileGetString(PROFILE_RECENT_FILES, RecentFileKey(1), ""),
+              (std::filesystem::current_path() / "saved.cfg").string());
+}
