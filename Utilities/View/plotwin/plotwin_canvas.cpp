@@ -55,7 +55,7 @@ void PlotCanvas::CopyImage() {
 void PlotCanvas::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (owner_->IsIconized()) return;
-    owner_->PaintPlot();
+    owner_->RenderPending();
     CopyImage();
     if (shown_.IsOk()) dc.DrawBitmap(shown_, 0, 0);
 }

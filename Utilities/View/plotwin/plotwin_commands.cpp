@@ -1,5 +1,5 @@
 // The plot window's commands, keys, scroll bars and pointer.
-#include <wx/display.h>
+#include <wx/gdicmn.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/statusbr.h>
@@ -7,7 +7,6 @@
 
 #include <cstdio>
 
-#include "Utilities/View/plotwin/plotwin_canvas.h"
 #include "Utilities/View/plotwin/plotwin_resources.h"
 #include "Utilities/View/plotwin/plotwin_window.h"
 #include "Utilities/View/scan/scan_file.h"

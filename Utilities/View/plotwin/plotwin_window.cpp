@@ -184,8 +184,6 @@ void CViewWindow::RenderPending() {
     if (app_.BuffersReady) ::DrawTraces(raster_, app_, layout_, scheme_);
 }
 
-void CViewWindow::PaintPlot() { RenderPending(); }
-
 void CViewWindow::DrawTraceNames() {
     const int shown = ShownTraceCount(app_);
     const int first = ShownFirstTrace(app_);

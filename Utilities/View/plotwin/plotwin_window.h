@@ -88,9 +88,6 @@ public:
     wxScrollBar* VerticalBar() const { return vbar_; }
     int CtrlDown() const { return ctrlDown_; }
 
-    // The paint step of the plot area.
-    void PaintPlot();
-
 private:
     // The status bar is laid out with the plot area (shown and hidden at once);
     // its first pane shows the menu prompts.
