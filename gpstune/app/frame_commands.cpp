@@ -88,6 +88,8 @@ void GpstuneFrame::Print() {
     wxPrintDialogData data(printData_);
     data.SetMinPage(1);
     data.SetMaxPage(1);
+    data.SetFromPage(1);
+    data.SetToPage(1);
     wxPrinter printer(&data);
     SummaryPrintout printout(config_, [this] { return DocumentTitle(); });
     if (printer.Print(this, &printout, true)) {
