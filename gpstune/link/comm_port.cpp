@@ -15,9 +15,10 @@ CSerialPort::CSerialPort(const std::string& portName, int rate) {
     LastError = Port.Open(portName.c_str(), rate);
 }
 
+// No purge before the close: it would drop a last sentence (the switch to
+// binary mode) not yet on the line. The next open drops what is left over.
 CSerialPort::~CSerialPort() {
     StopThread();
-    Port.Flush();
     Port.Close();
 }
 

@@ -20,7 +20,7 @@ public:
     // Opens portName ("COMn") at rate: exclusive, raw 8N1, no flow control,
     // DTR and RTS raised. A failure is kept in LastError and the port is not open.
     CSerialPort(const std::string& portName, int rate);
-    // Stops and joins the receive thread, then flushes and closes the port.
+    // Stops and joins the receive thread, then closes the port (bytes written still go out).
     ~CSerialPort();
     CSerialPort(const CSerialPort&) = delete;
     CSerialPort& operator=(const CSerialPort&) = delete;

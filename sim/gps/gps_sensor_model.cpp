@@ -211,8 +211,8 @@ void GpsSensorModel::Send(const std::string& text, int delayMs, int64_t nowMs) {
 }
 
 void GpsSensorModel::Tick(int64_t nowMs) {
-    if (hungUp_ || mode_ != Mode::Nmea || nowMs < nextPeriodMs_) return;
-    nextPeriodMs_ = nowMs + periodMs_;
+    if (hungUp_ || mode_ != Mode::Nmea || nowMs < NextPeriodMs()) return;
+    lastPeriodMs_ = nowMs;
     for (int i = 0; i < kGpsSentenceCount; ++i) {
         if (!enabled_[i]) continue;
         for (const std::string& line : GpsPeriodicLines(i)) Send(line, 0, nowMs);
@@ -233,6 +233,8 @@ std::string GpsAtWrongRate(const std::string& bytes) {
     return noise;
 }
 
+int64_t GpsSensorModel::NextPeriodMs() const { return lastPeriodMs_ == kNever ? INT64_MIN : lastPeriodMs_ + periodMs_; }
+
 std::vector<GpsWrite> GpsSensorModel::TakeDue(int64_t nowMs) {
     std::vector<GpsWrite> due;
     while (!writes_.empty() && writes_.front().dueMs <= nowMs) {
@@ -243,7 +245,7 @@ std::vector<GpsWrite> GpsSensorModel::TakeDue(int64_t nowMs) {
 }
 
 int64_t GpsSensorModel::NextEventMs() const {
-    int64_t next = mode_ == Mode::Nmea && !hungUp_ ? nextPeriodMs_ : INT64_MAX;
+    int64_t next = mode_ == Mode::Nmea && !hungUp_ ? NextPeriodMs() : INT64_MAX;
     if (!writes_.empty()) next = std::min(next, writes_.front().dueMs);
     return next;
 }

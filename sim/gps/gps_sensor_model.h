@@ -110,6 +110,8 @@ private:
     void Reply(const std::string& head, const std::string& fields, int64_t nowMs);
     void Send(const std::string& text, int delayMs, int64_t nowMs);
     void Log(const std::string& event);
+    // When the enabled sentences are next due (a new period applies at once).
+    int64_t NextPeriodMs() const;
 
     GpsKnobs knobs_;
     Mode mode_ = Mode::Nmea;
@@ -117,7 +119,8 @@ private:
     int binaryRate_ = 9600;
     int pendingRate_ = 0;  // baud code's rate waiting for a reset
     int periodMs_ = 1000;
-    int64_t nextPeriodMs_ = 0;
+    static constexpr int64_t kNever = INT64_MIN;
+    int64_t lastPeriodMs_ = kNever;  // time of the last periodic output
     bool enabled_[kGpsSentenceCount] = {};
     std::string positionFields_;
     std::string configFields_;

@@ -63,7 +63,6 @@ TEST_F(LinkTest, StopRightAfterStartNeverHangsOrLeaks) {
 }
 
 TEST_F(LinkTest, HundredConnectsLeaveNoDescriptorOrThread) {
-    link.TimeScale = 0.01;
     const int descriptors = CountEntries("/proc/self/fd");
     const int threads = CountEntries("/proc/self/task");
     for (int i = 0; i < 100; ++i) {

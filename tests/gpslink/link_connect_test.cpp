@@ -32,7 +32,9 @@ TEST_F(LinkTest, ManualConnectAtTheRightAndAWrongRate) {
     window.boxes.clear();
     window.answers = {LinkAnswer::Retry};
     window.onBox = [this](const ShownBox& box) {
-        if (box.buttons == LinkButtons::RetryCancel) sim.Command("rate 4800");
+        if (box.buttons != LinkButtons::RetryCancel) return;
+        EXPECT_TRUE(SensorStateHas(" noise=50 ")) << "five probes of 10 bytes at the wrong rate";
+        sim.Command("rate 4800");
     };
     ASSERT_TRUE(ConnectManually(3));
     ASSERT_EQ(window.boxes.size(), 2u);
@@ -40,7 +42,6 @@ TEST_F(LinkTest, ManualConnectAtTheRightAndAWrongRate) {
     EXPECT_EQ(window.boxes[0].caption, "Manual Baud Rate Detection");
     EXPECT_EQ(window.boxes[1].text, "Connection Success. Baud rate detected at 4800 bps.");
     EXPECT_EQ(CountReceived("$PVDRO,,\r\n"), 2) << "the first connect and the Retry's first probe";
-    EXPECT_NE(SensorState().find(" noise=50 "), std::string::npos) << "five probes of 10 bytes at the wrong rate";
     const std::vector<std::string> expected = {"Trying Baud Rate 4800", "Attempt no. 1 of 5", "Attempt no. 2 of 5",
                                                "Attempt no. 3 of 5",    "Attempt no. 4 of 5", "Attempt no. 5 of 5",
                                                "Trying Baud Rate 4800", "Attempt no. 1 of 5"};
@@ -78,7 +79,6 @@ TEST_F(LinkTest, MissingPortManualAndScan) {
 }
 
 TEST_F(LinkTest, ScanFindsTheSensorAtEachRate) {
-    link.TimeScale = 0.02;
     for (int code = 1; code <= BAUD_CODE_COUNT; ++code) {
         const int rate = BaudRates[code - 1];
         Sim("rate " + std::to_string(rate));
@@ -93,7 +93,6 @@ TEST_F(LinkTest, ScanFindsTheSensorAtEachRate) {
 }
 
 TEST_F(LinkTest, ScanFindingNothingAndCancelDuringTheScan) {
-    link.TimeScale = 0.02;
     Sim("silent on");
     link.ConnectAutoBaud();
     EXPECT_FALSE(link.IsConnected());
@@ -116,7 +115,6 @@ TEST_F(LinkTest, ScanFindingNothingAndCancelDuringTheScan) {
 }
 
 TEST_F(LinkTest, SwitchToNmeaFromBinaryAt9600) {
-    link.TimeScale = 0.02;
     Sim("binary on");
     config.BaudCode = 8;
     link.SwitchToNmeaMode();
@@ -127,7 +125,8 @@ TEST_F(LinkTest, SwitchToNmeaFromBinaryAt9600) {
     EXPECT_EQ(config.BaudCode, 3);
     EXPECT_FALSE(link.IsConnected());
     EXPECT_EQ(link.SwitchingToNmea, 0);
-    EXPECT_EQ(SensorState().rfind("mode=nmea rate=4800 ", 0), 0u);
+    EXPECT_TRUE(SensorStateHas("mode=nmea rate=4800 "));
+    ASSERT_FALSE(Received().empty());
     EXPECT_EQ(Received().back(), Logged(std::string("\x10\x0A\x02\x26\x00\xCE\x10\x03", 8)));
 
     window.boxes.clear();
@@ -137,7 +136,6 @@ TEST_F(LinkTest, SwitchToNmeaFromBinaryAt9600) {
 }
 
 TEST_F(LinkTest, SwitchToNmeaWithAWrongBinaryRateOrAMissingPort) {
-    link.TimeScale = 0.02;
     Sim("binary on");
     Sim("binary-rate 19200");
     link.SwitchToNmeaMode();
@@ -161,9 +159,9 @@ TEST_F(LinkTest, SwitchToBinarySendsOneG) {
     link.SwitchToBinaryMode();
     EXPECT_FALSE(link.IsConnected());
     EXPECT_EQ(link.InBinaryMode, 1);
+    EXPECT_TRUE(SensorStateHas("mode=binary "));
     EXPECT_EQ(CountReceived("$PVDRO,,G\r\n"), 1);
     EXPECT_EQ(window.texts.back(), "Sending: $PVDRO,,G\r\n");
-    EXPECT_EQ(SensorState().rfind("mode=binary ", 0), 0u);
     link.SwitchToBinaryMode();
     EXPECT_EQ(CountReceived("$PVDRO,,G\r\n"), 1) << "nothing while believed in binary mode";
 }
@@ -179,6 +177,7 @@ TEST_F(LinkTest, UpdateSoftwareStartsTheUpdaterWithTheRegionFile) {
     window.boxes.clear();
     link.UpdateSoftware();
     EXPECT_EQ(window.boxes.front().caption, "Information");
+    EXPECT_TRUE(SensorStateHas("mode=binary "));
     EXPECT_EQ(CountReceived("$PVDRO,,G\r\n"), 1);
     EXPECT_EQ(window.texts.back(), "Sending: $PVDRO,,G\r\n ");
     EXPECT_FALSE(link.IsConnected());

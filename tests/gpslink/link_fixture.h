@@ -6,11 +6,13 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "gpstune/core/sensor_config.h"
 #include "gpstune/link/sensor_link.h"
+#include "platform/clock.h"
 #include "sim/gps/gps_sentences.h"
 #include "sim/gps/gps_simulator.h"
 #include "tests/gpslink/fake_link_window.h"
@@ -54,6 +56,15 @@ protected:
         return count;
     }
     std::string SensorState() { return sim.Command("state"); }
+    // Waits (bounded) until done() holds: the sensor reads on a thread of its own.
+    static bool Eventually(const std::function<bool()>& done) {
+        const int64_t end = PlatformMonotonicMs() + 5000;
+        while (!done() && PlatformMonotonicMs() < end) PlatformSleepMs(2);
+        return done();
+    }
+    bool SensorStateHas(const std::string& part) {
+        return Eventually([&] { return SensorState().find(part) != std::string::npos; });
+    }
 
     GpsSimulator sim;
     SensorConfig config;

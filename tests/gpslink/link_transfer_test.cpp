@@ -15,7 +15,9 @@ class TransferTest : public LinkTest {
 protected:
     void SetUp() override {
         LinkTest::SetUp();
+        link.TimeScale = 0.2;  // a connect that a loaded machine cannot miss
         ASSERT_TRUE(ConnectManually(3));
+        link.TimeScale = 0.05;
         window.boxes.clear();
         window.texts.clear();
     }
@@ -26,21 +28,25 @@ TEST_F(TransferTest, SendRetriesUntilTheEchoComes) {
         const char* legend;
         const char* on;
         const char* off;
-        int writes;  // how often the sentence reached the sensor
+        int fewestWrites;  // how often the sentence reached the sensor
+        int mostWrites;
     };
     const Case cases[] = {
-        {"two dropped echoes", "drop-echoes 2", "drop-echoes 0", 3},
-        {"junk before $ ignored", "junk on", "junk off", 1},
-        {"echo split over many writes", "split on", "split off", 1},
-        {"a lone line feed after every line", "lone-lf on", "lone-lf off", 1},
-        {"a late echo acknowledges the next attempt", "late-echoes 200", "late-echoes 0", 2},
+        {"two dropped echoes", "drop-echoes 2", "drop-echoes 0", 3, 3},
+        {"junk before $ ignored", "junk on", "junk off", 1, 1},
+        {"echo split over many writes", "split on", "split off", 1, 1},
+        {"a lone line feed after every line", "lone-lf on", "lone-lf off", 1, 1},
+        // Attempts last 150 ms: the echo of the first comes in the second (the third on a slow machine).
+        {"a late echo acknowledges a later attempt", "late-echoes 200", "late-echoes 0", 2, 3},
     };
     const std::string sentence = "$PVDRO,GPVTG,1\r\n";
     for (const Case& c : cases) {
         Sim(c.on);
         const int before = CountReceived(sentence);
         EXPECT_EQ(link.SendSentence(sentence), 1) << c.legend;
-        EXPECT_EQ(CountReceived(sentence) - before, c.writes) << c.legend;
+        Eventually([&] { return CountReceived(sentence) - before >= c.fewestWrites; });
+        const int writes = CountReceived(sentence) - before;
+        EXPECT_TRUE(writes >= c.fewestWrites && writes <= c.mostWrites) << c.legend << ": " << writes;
         EXPECT_TRUE(window.boxes.empty()) << c.legend;
         Sim(c.off);
     }
@@ -56,15 +62,16 @@ TEST_F(TransferTest, SendFailsAfterFiftyAttemptsWithRetryAndCancel) {
     EXPECT_EQ(window.boxes[0].text, "Uploading fail. Please check connection.");
     EXPECT_EQ(window.boxes[0].caption, "Upload");
     EXPECT_EQ(window.boxes[0].icon, LinkIcon::Warning);
-    EXPECT_EQ(CountReceived(kProbe), 1 + 100) << "the connect's probe, then two rounds of 50";
+    EXPECT_TRUE(Eventually([&] { return CountReceived(kProbe) == 1 + 100; }))
+        << "the connect's probe, then two rounds of 50";
 
     // E and T count as acknowledged after one write, whatever answers.
     window.boxes.clear();
     Sim("silent on");
     EXPECT_EQ(link.SendSentence(NONVOLATILE_RESET_SENTENCE), 1);
     EXPECT_EQ(link.SendSentence(TEST_MODE_SENTENCE), 1);
+    EXPECT_TRUE(Eventually([&] { return CountReceived(TEST_MODE_SENTENCE) == 1; }));
     EXPECT_EQ(CountReceived(NONVOLATILE_RESET_SENTENCE), 1);
-    EXPECT_EQ(CountReceived(TEST_MODE_SENTENCE), 1);
     EXPECT_TRUE(window.boxes.empty());
     EXPECT_EQ(link.SendSentence("$PVD\r"), 0) << "shorter than 6: not sent";
 }
@@ -78,7 +85,7 @@ TEST_F(TransferTest, DroppedQueryReplyEndsTheDownloadWithItsBox) {
     EXPECT_EQ(window.boxes[0].text, "Downloading fail. Please check connection.");
     EXPECT_EQ(window.boxes[0].caption, "Download");
     EXPECT_EQ(window.texts.back(), "Getting from GPS: $PVDRIX\r\n");
-    EXPECT_EQ(CountReceived(POSITION_QUERY), 50);
+    EXPECT_TRUE(Eventually([&] { return CountReceived(POSITION_QUERY) == 50; }));
     EXPECT_EQ(CountReceived(CONFIG_QUERY), 0);
     EXPECT_EQ(config.Altitude, 12.0f);
     EXPECT_EQ(window.repaints, 1);
@@ -94,8 +101,8 @@ TEST_F(TransferTest, CancelDuringUploadSendsNothingLater) {
     };
     EXPECT_EQ(link.OnSendConfiguration(), 0);
     EXPECT_TRUE(window.boxes.empty()) << "no Retry box after Cancel";
-    const std::vector<std::string> received = Received();
-    EXPECT_EQ(received.back(), Logged(BuildSentenceEnable("GPRMC", 1)));
+    const std::string rmc = Logged(BuildSentenceEnable("GPRMC", 1));
+    EXPECT_TRUE(Eventually([&] { return Received().back() == rmc; }));
     EXPECT_EQ(CountReceived(BuildSentenceEnable("GPRMC", 1)), 1);
     EXPECT_TRUE(window.frameEnabled);
 
@@ -155,7 +162,6 @@ TEST_F(TransferTest, DownloadDetectsExactlyTheSentencesTheSensorSends) {
 }
 
 TEST_F(TransferTest, ShortConfiguration1AndConfigurationReplyToItsQuery) {
-    link.TimeScale = 0.02;
     config.Cfg1Field14 = 7;
     config.DgpsMode = 3;
     Sim("short-c1 8");

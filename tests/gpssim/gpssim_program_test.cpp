@@ -88,9 +88,11 @@ TEST_F(GpssimProgramTest, HangUpEndsTheEditorsPort) {
     EXPECT_EQ(sim.Command("hang-up"), "ok");
     PlatformSerialPort::WaitResult result = PlatformSerialPort::WaitResult::TimedOut;
     for (int i = 0; i < 100 && result == PlatformSerialPort::WaitResult::TimedOut; ++i) result = port.Wait(50);
-    uint8_t buffer[64];
+    uint8_t buffer[512];
     size_t got = 0;
-    EXPECT_EQ(port.Read(buffer, sizeof buffer, &got), PLATFORM_ERROR_DEVICE_NOT_CONNECTED);
+    int error = 0;
+    for (int i = 0; i < 100 && (error = port.Read(buffer, sizeof buffer, &got)) == 0; ++i) port.Wait(50);
+    EXPECT_EQ(error, PLATFORM_ERROR_DEVICE_NOT_CONNECTED) << "what was sent before is read first";
     port.Close();
     const int64_t deadline = PlatformMonotonicMs() + kBoundMs;
     while (ReadWholeFile(registry).find("COM2") != std::string::npos && PlatformMonotonicMs() < deadline) {
