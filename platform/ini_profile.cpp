@@ -123,8 +123,6 @@ int IniProfileOpen(const std::string& path) {
 
 void IniProfileClose() { profilePath.clear(); }
 
-const std::string& IniProfilePath() { return profilePath; }
-
 int IniProfileGetInt(const std::string& section, const std::string& key, int defaultValue) {
     std::string value;
     if (!Lookup(section, key, &value)) return defaultValue;

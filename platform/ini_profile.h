@@ -20,8 +20,6 @@ std::string IniProfileDefaultPath(const std::string& programName);
 int IniProfileOpen(const std::string& path);
 // Forgets the profile; reads then give the defaults and writes fail.
 void IniProfileClose();
-// The open profile's path; empty when none is open.
-const std::string& IniProfilePath();
 
 int IniProfileGetInt(const std::string& section, const std::string& key, int defaultValue);
 std::string IniProfileGetString(const std::string& section, const std::string& key, const std::string& defaultValue);

@@ -22,7 +22,6 @@
 constexpr uint16_t CFG_VERSION = 403;
 constexpr uint16_t CFG_OLDEST_VERSION = 300;
 constexpr size_t CFG_FILE_SIZE = 130;
-constexpr size_t CFG_OLD_FORMAT_SIZE = 90;
 constexpr size_t CFG_ERROR_SIZE = 256;
 
 // The version-403 bytes of a configuration; the base model word carries the
