@@ -1,0 +1,368 @@
+// The editor's dialogs: Sensor Configuration's model-dependent controls,
+// validation, scroll bars, beacon checks, immediate changes and what OK
+// stores; the sentence selections with their presets; Comm Setup's port and
+// rate; the monitor and Please Wait.
+#include <wx/choice.h>
+#include <wx/scrolbar.h>
+
+#include "gpstune/app/editor_dialogs.h"
+#include "gpstune/app/sensor_config_dialog.h"
+#include "gpstune/core/sensor_tables.h"
+#include "tests/gpstune/gpstune_fixture.h"
+
+namespace {
+
+class DialogTest : public GpstuneTest {
+protected:
+    void SetUp() override {
+        GpstuneTest::SetUp();
+        ASSERT_NE(Start(), nullptr);
+    }
+    // Sensor Configuration on the configuration, not shown.
+    std::unique_ptr<SensorConfigDlg> SensorDialog() {
+        return std::make_unique<SensorConfigDlg>(frame, Config(), frame->Link());
+    }
+    static std::vector<std::string> Items(const TemplateDialog& dialog, int id) {
+        std::vector<std::string> items;
+        auto* list = dynamic_cast<wxChoice*>(dialog.Control(id));
+        for (unsigned i = 0; list != nullptr && i < list->GetCount(); ++i) items.push_back(list->GetString(i).utf8_string());
+        return items;
+    }
+    static bool Enabled(const TemplateDialog& dialog, int id) { return dialog.Control(id)->IsEnabled(); }
+    // The sensor configuration command with a step on its dialog.
+    void RunSensorConfiguration(std::function<void(SensorConfigDlg&)> step) {
+        script.Then([step](wxDialog* dialog) {
+            auto* sensor = static_cast<SensorConfigDlg*>(dialog);
+            step(*sensor);
+            return sensor->TryOk() ? wxID_OK : wxID_CANCEL;
+        });
+        Command(CmdSensorConfiguration);
+        EXPECT_EQ(script.Pending(), 0u);
+    }
+};
+
+using Strings = std::vector<std::string>;
+
+}  // namespace
+
+TEST_F(DialogTest, SensorConfigurationRatesDgpsListsAndDisabledControlsPerModel) {
+    const Strings high = {"4800", "9600", "19200", "38400", "57600", "115200"};
+    const Strings low = {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400"};
+    struct Row {
+        int model;
+        Strings rates;
+        size_t dgpsItems;
+        bool powerSave;
+        bool nmeaTime;
+    };
+    const Row rows[] = {{0, high, 4, true, true}, {1, low, 4, true, true}, {2, high, 2, false, true},
+                        {3, high, 2, false, false}};
+    for (const Row& row : rows) {
+        Config().SetModelDefaults(static_cast<unsigned>(row.model));
+        auto dialog = SensorDialog();
+        EXPECT_EQ(Items(*dialog, CfgRateList), row.rates) << "model " << row.model;
+        EXPECT_EQ(Items(*dialog, CfgDgpsList).size(), row.dgpsItems) << "model " << row.model;
+        EXPECT_EQ(Enabled(*dialog, CfgPowerSave), row.powerSave) << "model " << row.model;
+        EXPECT_EQ(Enabled(*dialog, CfgNmeaTimeEdit), row.nmeaTime) << "model " << row.model;
+        EXPECT_EQ(Enabled(*dialog, CfgNmeaTimeScroll), row.nmeaTime) << "model " << row.model;
+        EXPECT_TRUE(Enabled(*dialog, CfgPpsAutoOff)) << "model " << row.model;
+        EXPECT_FALSE(Enabled(*dialog, CfgResetUnit)) << "not connected";
+        EXPECT_FALSE(Enabled(*dialog, CfgDaEdit)) << "datum 100 is not user defined";
+        EXPECT_EQ(Items(*dialog, CfgDatumList).size(), static_cast<size_t>(DATUM_COUNT));
+        dialog->Destroy();
+    }
+}
+
+TEST_F(DialogTest, SensorConfigurationValidatesWithTheFrameworksMessages) {
+    struct Row {
+        const char* legend;
+        int model;
+        int control;
+        const char* text;
+        const char* message;  // "" passes
+    };
+    const Row rows[] = {
+        {"model 3 takes 0.2 s", 3, CfgDeadReckonEdit, "0.2", ""},
+        {"model 3 refuses 0.1 s", 3, CfgDeadReckonEdit, "0.1", "Please enter a number between 0.2 and 30."},
+        {"model 0 refuses 0.5 s", 0, CfgDeadReckonEdit, "0.5", "Please enter a number between 1 and 30."},
+        {"model 0 takes 30 s", 0, CfgDeadReckonEdit, "30", ""},
+        {"latitude degrees 100", 0, CfgLatDegrees, "100", "Please enter an integer between 0 and 99."},
+        {"longitude degrees text", 0, CfgLonDegrees, "abc", "Please enter an integer."},
+        {"altitude text", 0, CfgAltitude, "12x", "Please enter a number."},
+        {"altitude below", 0, CfgAltitude, "-1500.5", "Please enter a number between -1500 and 18000."},
+        {"DA range", 0, CfgDaEdit, "1", "Please enter a number between 6360000 and 6380000."},
+        {"DF range", 0, CfgDfEdit, "311", "Please enter a number between 285 and 310.999999999."},
+        {"minutes nan", 0, CfgLatMinutes, "nan", "Please enter a number between 0 and 60."},
+    };
+    for (const Row& row : rows) {
+        Config().SetModelDefaults(static_cast<unsigned>(row.model));
+        auto dialog = SensorDialog();
+        dialog->SetText(row.control, row.text);
+        recorder.boxes.clear();
+        EXPECT_EQ(dialog->TryOk(), row.message[0] == '\0') << row.legend;
+        EXPECT_EQ(LastBox(), row.message) << row.legend;
+        dialog->Destroy();
+    }
+}
+
+TEST_F(DialogTest, ScrollBarsStepAccelerateAndClamp) {
+    SensorConfigDlg::ScrollRepeat = 0;
+    Config().NmeaOutputTime = 1;
+    Config().PpsLengthCode = 0;
+    auto dialog = SensorDialog();
+    std::vector<std::string> shown;
+    for (int i = 0; i < 7; ++i) {
+        dialog->OnScroll(CfgNmeaTimeScroll, +1);
+        shown.push_back(dialog->Text(CfgNmeaTimeEdit).utf8_string());
+    }
+    EXPECT_EQ(shown, (Strings{"2", "3", "4", "5", "15", "25", "35"}));
+    dialog->OnScroll(CfgNmeaTimeScroll, 0);  // end of scrolling
+    dialog->OnScroll(CfgNmeaTimeScroll, -1);
+    EXPECT_EQ(dialog->NmeaOutputTime, 34);
+    for (int i = 0; i < 200; ++i) dialog->OnScroll(CfgNmeaTimeScroll, +1);
+    EXPECT_EQ(dialog->NmeaOutputTime, 900);
+
+    // A real line-up event of the PPS bar: 20 ms more, and its floor of 20 below.
+    wxScrollEvent up(wxEVT_SCROLL_LINEUP, UiWxId(CfgPpsLengthScroll));
+    up.SetEventObject(dialog->Control(CfgPpsLengthScroll));
+    dialog->Control(CfgPpsLengthScroll)->ProcessWindowEvent(up);
+    EXPECT_EQ(dialog->Text(CfgPpsLengthEdit), "40");
+    for (int i = 0; i < 5; ++i) dialog->OnScroll(CfgPpsLengthScroll, -1);
+    EXPECT_EQ(dialog->PpsLengthMs, 20);
+    for (int i = 0; i < 60; ++i) dialog->OnScroll(CfgPpsLengthScroll, +1);
+    EXPECT_EQ(dialog->PpsLengthMs, 980);
+    dialog->Destroy();
+}
+
+TEST_F(DialogTest, BeaconChecksHoldTheDialogUntilResolved) {
+    struct Row {
+        const char* legend;
+        int bitRate;
+        float frequency;
+        bool phase;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"bit rate 30", 30, 0.0f, false, "Please enter a valid Beacon Bit\nRate of 0, 25, 50, 100, or 200."},
+        {"frequency 280", 50, 280.0f, false,
+         "Please enter a valid 0.5 kHz Beacon Frequency\n   of 0.0 or between 283.5 and 325.0 kHz."},
+        {"frequency 300 with phase output", 100, 300.0f, true,
+         "Can't have Phase Output Data and Beacon Tuning\nactive at the same time.  Please turn off Phase\n     "
+         "Output or set Beacon Frequency to 0.0.\n"},
+        {"frequency 300 alone", 200, 300.0f, false, ""},
+    };
+    for (const Row& row : rows) {
+        Config().BeaconBitRate = static_cast<int16_t>(row.bitRate);
+        Config().BeaconFrequency = row.frequency;
+        Config().PhaseOutput = row.phase ? 1 : 0;
+        auto dialog = SensorDialog();
+        recorder.boxes.clear();
+        EXPECT_EQ(dialog->TryOk(), row.message[0] == '\0') << row.legend;
+        EXPECT_EQ(LastBox(), row.message) << row.legend;
+        if (row.phase) {
+            dialog->SetChecked(CfgPhaseOutput, false);
+            EXPECT_TRUE(dialog->TryOk()) << "phase output switched off";
+            dialog->SetChecked(CfgPhaseOutput, true);
+            dialog->OnDgpsSelected();
+            EXPECT_TRUE(dialog->TryOk()) << "a DGPS selection clears the beacon";
+            EXPECT_EQ(dialog->BeaconFrequency, 0.0f);
+        }
+        dialog->Destroy();
+    }
+}
+
+TEST_F(DialogTest, OkStoresOnlyChangesAndCancelKeepsTheImmediateOnes) {
+    RunSensorConfiguration([](SensorConfigDlg&) {});
+    EXPECT_FALSE(frame->Document().IsModified()) << "OK without a change";
+
+    const int ppsCode = Config().PpsLengthCode;
+    RunSensorConfiguration([](SensorConfigDlg& dialog) {
+        dialog.SetText(CfgLatDegrees, "45");
+        dialog.OnScroll(CfgPpsLengthScroll, +1);
+    });
+    EXPECT_TRUE(frame->Document().IsModified());
+    EXPECT_EQ(Config().LatDegrees, 45);
+    EXPECT_EQ(Config().PpsLengthCode, ppsCode + 1) << "20 ms more";
+
+    // Cancel: the datum, rate and power-save changes stay, unmarked.
+    frame->Document().Save("saved.cfg", nullptr);
+    Config().DatumIndex = USER_DATUM_INDEX;
+    Config().DatumDX = 5.0f;
+    Config().PowerSaveMode = 0;
+    script.Then([](wxDialog* dialog) {
+        auto* sensor = static_cast<SensorConfigDlg*>(dialog);
+        EXPECT_TRUE(sensor->Control(CfgDxEdit)->IsEnabled()) << "datum 96 enables its edits";
+        static_cast<wxChoice*>(sensor->Control(CfgDatumList))->SetSelection(10);
+        sensor->OnDatumSelected();
+        EXPECT_FALSE(sensor->Control(CfgDxEdit)->IsEnabled());
+        static_cast<wxChoice*>(sensor->Control(CfgRateList))->SetSelection(1);  // 9600 for model 0
+        sensor->OnRateSelected();
+        sensor->SetChecked(CfgPowerSave, true);
+        sensor->OnPowerSaveClicked();
+        sensor->SetChecked(CfgPowerSave, false);
+        sensor->OnPowerSaveClicked();
+        sensor->SetChecked(CfgPowerSave, true);
+        sensor->OnPowerSaveClicked();
+        return wxID_CANCEL;
+    });
+    Command(CmdSensorConfiguration);
+    EXPECT_EQ(Config().DatumIndex, 10);
+    EXPECT_EQ(Config().DatumDX, 0.0f);
+    EXPECT_EQ(Config().DatumDA, WGS84_DATUM_DA);
+    EXPECT_EQ(Config().BaudCodeToRate(), 9600);
+    EXPECT_EQ(Config().PowerSaveMode, 1);
+    EXPECT_FALSE(frame->Document().IsModified());
+}
+
+TEST_F(DialogTest, OkKeepsValuesItsListsCannotShowAndClampsField11) {
+    Config().SetModelDefaults(2);
+    Config().DgpsMode = 3;      // no such item for model 2
+    Config().CfgField11 = 300;  // beyond the hidden field's range
+    RunSensorConfiguration([](SensorConfigDlg& dialog) {
+        EXPECT_EQ(dialog.Selection(CfgDgpsList), wxNOT_FOUND);
+        EXPECT_EQ(dialog.Field11Number, 255);
+    });
+    EXPECT_EQ(Config().DgpsMode, 3) << "no selection keeps the old value";
+    EXPECT_EQ(Config().CfgField11, 255);
+
+    Config().DatumIndex = 200;
+    RunSensorConfiguration([](SensorConfigDlg& dialog) { EXPECT_EQ(dialog.Selection(CfgDatumList), wxNOT_FOUND); });
+    EXPECT_EQ(Config().DatumIndex, 200);
+}
+
+TEST_F(DialogTest, SensorCommandButtonsWithoutAConnection) {
+    auto dialog = SensorDialog();
+    const std::pair<SensorCommand, const char*> rows[] = {
+        {SensorCommand::Reset, "You must be connected before you can reset!"},
+        {SensorCommand::Autolocate, "You must be connected before you can set autolocate!"},
+        {SensorCommand::NonVolatileReset, "You must be connected before you can reset non-vol. memory!"},
+        {SensorCommand::TestMode, "You must be connected before you can go to test mode!"},
+    };
+    for (const auto& [command, text] : rows) {
+        dialog->OnCommandButton(command);
+        EXPECT_EQ(LastBox(), text);
+        EXPECT_EQ(recorder.boxes.back().caption, "Please connect first");
+    }
+    dialog->Destroy();
+}
+
+TEST_F(DialogTest, SentenceSelectionsPresetsAndTheLoranBoxes) {
+    Config().SentenceEnabled[SENTENCE_LCGLL] = 1;
+    SentenceSelectDlg dialog(frame, Config().SentenceEnabled, 3);
+    EXPECT_TRUE(dialog.Checked(SentenceCheckIds[SENTENCE_LCGLL]));
+    EXPECT_FALSE(dialog.Control(SentenceCheckIds[SENTENCE_LCGLL])->IsEnabled());
+    EXPECT_FALSE(dialog.Control(SentenceCheckIds[SENTENCE_LCVTG])->IsEnabled());
+    auto checked = [&] {
+        std::vector<std::string> names;
+        for (int i = 0; i < SENTENCE_COUNT; ++i) {
+            if (dialog.Checked(SentenceCheckIds[i])) names.push_back(SentenceNames[i]);
+        }
+        return names;
+    };
+    dialog.ApplyPreset(0);
+    EXPECT_EQ(checked(), (Strings{"GPGGA", "GPGSA", "GPRMC", "GPVTG", "PVDRT"}));
+    dialog.ApplyPreset(1);
+    EXPECT_EQ(checked(), (Strings{"GPGGA", "GPGSA", "GPGSV", "GPRMC", "PVDRT"}));
+    EXPECT_EQ(Config().SentenceEnabled[SENTENCE_LCGLL], 1) << "the configuration waits for OK";
+
+    // Through the command: Cancel stores nothing, OK only what changed.
+    script.Then([](wxDialog*) { return wxID_CANCEL; });
+    Command(CmdSentenceSelections);
+    EXPECT_FALSE(frame->Document().IsModified());
+    script.Then([](wxDialog* d) {
+        d->TransferDataFromWindow();
+        return wxID_OK;
+    });
+    Command(CmdSentenceSelections);
+    EXPECT_FALSE(frame->Document().IsModified()) << "OK without a change";
+    script.Then([](wxDialog* d) {
+        static_cast<SentenceSelectDlg*>(d)->ApplyPreset(1);
+        d->TransferDataFromWindow();
+        return wxID_OK;
+    });
+    Command(CmdSentenceSelections);
+    EXPECT_TRUE(frame->Document().IsModified());
+    EXPECT_EQ(Config().SentenceEnabled[SENTENCE_LCGLL], 0);
+    EXPECT_EQ(Config().SentenceEnabled[SENTENCE_GPGSV], 1);
+}
+
+TEST_F(DialogTest, CommSetupPortsRatesAndTheProfile) {
+    struct Row {
+        int profilePort;
+        int comPort;  // at start and after OK with the list untouched
+        const char* selected;
+    };
+    const Row rows[] = {{-1, 2, "COM2"}, {0, 2, "COM2"}, {12, 12, "COM12"}, {13, 13, ""},
+                        {99, 99, ""},    {100, 100, ""}, {70000, 2, "COM2"}};
+    for (const Row& row : rows) {
+        IniProfileWriteInt(PROFILE_COMMUNICATIONS, PROFILE_PORT, row.profilePort);
+        frame->Document().SetUploaded(1);
+        frame->Close(true);
+        Start();
+        ASSERT_EQ(Config().ComPort, row.comPort) << row.profilePort;
+        script.Then([&](wxDialog* d) {
+            auto* comm = static_cast<CommSetupDlg*>(d);
+            const int at = comm->Selection(CommPortList);
+            EXPECT_EQ(at == wxNOT_FOUND ? "" : static_cast<wxChoice*>(comm->Control(CommPortList))->GetString(at),
+                      row.selected)
+                << row.profilePort;
+            d->TransferDataFromWindow();
+            return wxID_OK;
+        });
+        Command(CmdCommSetup);
+        EXPECT_EQ(Config().ComPort, row.comPort) << row.profilePort;
+        EXPECT_TRUE(frame->Document().IsModified()) << "OK always marks the document";
+    }
+
+    // Manual 57600 is stored as code 9 and shown again; a stored code 0 selects nothing and stays 0.
+    script.Then([](wxDialog* d) {
+        auto* comm = static_cast<CommSetupDlg*>(d);
+        EXPECT_FALSE(comm->Control(CommRateList)->IsShown());
+        comm->SetChecked(CommManualRadio, true);
+        comm->OnBaudMode(true);
+        static_cast<wxChoice*>(comm->Control(CommRateList))->SetStringSelection("57600");
+        comm->OnRateSelected();
+        static_cast<wxChoice*>(comm->Control(CommPortList))->SetStringSelection("COM4");
+        d->TransferDataFromWindow();
+        return wxID_OK;
+    });
+    Command(CmdCommSetup);
+    EXPECT_EQ(Config().ComPort, 4);
+    EXPECT_EQ(IniProfileGetInt(PROFILE_COMMUNICATIONS, PROFILE_MANUAL_BAUD_SELECT, -1), 1);
+    EXPECT_EQ(IniProfileGetInt(PROFILE_COMMUNICATIONS, PROFILE_MANUAL_BAUD_RATE, -1), 9);
+    {
+        CommSetupDlg again(frame, 4, 1, 9);
+        EXPECT_EQ(static_cast<wxChoice*>(again.Control(CommRateList))->GetStringSelection(), "57600");
+        CommSetupDlg zero(frame, 4, 1, 0);
+        EXPECT_EQ(zero.Selection(CommRateList), wxNOT_FOUND);
+        static_cast<wxWindow&>(zero).TransferDataFromWindow();
+        EXPECT_EQ(zero.ManualCode, 0);
+    }
+    EXPECT_EQ(PortNumberOfText("COM12"), 12);
+    EXPECT_EQ(PortNumberOfText(""), 0);
+    EXPECT_EQ(PortNumberOfText("COMX"), 0);
+}
+
+TEST_F(DialogTest, MonitorStartsWithDotsAndPleaseWaitsCancelReachesTheLink) {
+    frame->LinkWindow().OpenMonitor();
+    MonitorDlg* monitor = frame->LinkWindow().Monitor();
+    ASSERT_NE(monitor, nullptr);
+    for (int id : {1001, 1002, 1003, 1012, 1013, 1004, 1005, 1006, 1007, 1014, 1008, 1010, 1009, 1011, 1017, 1075}) {
+        EXPECT_EQ(monitor->Text(id), "...") << id;
+    }
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    monitor->ProcessWindowEvent(ok);
+    UiTestPump();
+    EXPECT_EQ(frame->LinkWindow().Monitor(), nullptr) << "OK destroys the window";
+
+    frame->Link().Cancelled = 0;
+    frame->LinkWindow().ShowPleaseWait();
+    PleaseWaitDlg* wait = frame->LinkWindow().PleaseWait();
+    ASSERT_NE(wait, nullptr);
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    wait->ProcessWindowEvent(cancel);
+    UiTestPump();
+    EXPECT_EQ(frame->Link().Cancelled, 1);
+    EXPECT_EQ(frame->LinkWindow().PleaseWait(), wait) << "Cancel leaves the window open";
+    frame->LinkWindow().HidePleaseWait();
+}
