@@ -99,12 +99,17 @@ TEST_F(Commands, AmplitudeKeysStayWithinTheShiftRangeAndRetitle) {
 TEST_F(Commands, HorizontalScrollingMovesWithinTheBuffer) {
     WriteScan("a.asc", Points(3000));
     ASSERT_NE(Start({"a.asc"}, 1920), nullptr);
+    SetPlotWidth(1700);
+    window->HorizontalScroll(ViewScrollLineForward, 0);
+    EXPECT_EQ(App().FirstSample, 5);
+    Key(PlotVkEnd);
+    EXPECT_EQ(App().FirstSample, 91);
     SetPlotWidth(1000);
     const int width = 1000;
     const int end = 791;
     const int line = 39;
     Key(PlotVkEnd, true);  // nothing
-    EXPECT_EQ(App().FirstSample, 0);
+    EXPECT_EQ(App().FirstSample, 91);
     Key(PlotVkEnd);
     EXPECT_EQ(App().FirstSample, end);
     EXPECT_EQ(window->HorizontalBar()->GetThumbPosition(), end);
