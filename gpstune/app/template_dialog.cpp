@@ -1,5 +1,6 @@
 #include "gpstune/app/template_dialog.h"
 
+#include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/radiobut.h>
@@ -27,7 +28,21 @@ bool TemplateDialog::CreateFromTemplate(wxWindow* parent, const UiDialogTemplate
     const UiBaseUnits units = UiMeasureBaseUnits(UiDialogFont(dialog));
     if (!UiBuildControls(this, dialog, units)) return false;
     SetClientSize(UiDialogClientSize(dialog, units));
+    Bind(wxEVT_CHAR_HOOK, &TemplateDialog::OnCharHook, this);
     return true;
+}
+
+void TemplateDialog::OnCharHook(wxKeyEvent& event) {
+    const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+    auto* ok = dynamic_cast<wxButton*>(FindWindow(wxID_OK));
+    if (!enter || ok == nullptr || !ok->IsEnabled() || dynamic_cast<wxButton*>(FindFocus()) != nullptr) {
+        event.Skip();
+        return;
+    }
+    // Enter presses the default button wherever the focus is, as in the platform's dialogs.
+    wxCommandEvent click(wxEVT_BUTTON, wxID_OK);
+    click.SetEventObject(ok);
+    ok->ProcessWindowEvent(click);
 }
 
 wxWindow* TemplateDialog::Control(int id) const { return UiFindControl(this, id); }

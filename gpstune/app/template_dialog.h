@@ -25,6 +25,9 @@ public:
 
     // Centres the dialog's client area on owner's rectangle (integer division toward zero), no size change.
     void CentreOnOwner(const wxWindow* owner);
+
+private:
+    void OnCharHook(wxKeyEvent& event);
 };
 
 // Where a window of clientSize centred on owner goes, in screen coordinates.
