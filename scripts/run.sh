@@ -13,6 +13,10 @@
 #                            opens a generated demo scan of five minutes at 500
 #                            samples per second ("Rawtext-500-Data.asc", the file
 #                            it opens by default from its working folder)
+#   gpstune                  the GPS sensor editor against the simulated GPS
+#                            sensor (gpssim) on COM5, with a registry store and a
+#                            fresh profile ("Port" 5) in the working folder;
+#                            GPSSIM_OPTIONS adds options of gpssim
 #
 # KVRSIM_OPTIONS adds options of kvrsim (for example "--inputs 1048576,2097152");
 # see build/sim/kvrsim --help. While the program runs, lines typed here (or
@@ -26,7 +30,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${KVRXTN_BUILD:-$root/build}
 
 usage() {
-  echo "usage: scripts/run.sh voltwin|trimwin [settings.ini] | plotwin [file.asc]" >&2
+  echo "usage: scripts/run.sh voltwin|trimwin [settings.ini] | plotwin [file.asc] | gpstune" >&2
   exit 2
 }
 [ $# -ge 1 ] || usage
@@ -51,6 +55,11 @@ case "$program" in
     target=Plotwin
     path=Utilities/View/plotwin/Plotwin
     needs=(scangen)
+    ;;
+  gpstune)
+    target=Gpstune
+    path=gpstune/app/Gpstune
+    needs=(gpssim)
     ;;
   *)
     usage
@@ -101,6 +110,32 @@ if [ "$program" = plotwin ]; then
   echo "$target runs in $work"
   "$build/$path" "${arguments[@]}" || exit $?
   exit 0
+fi
+
+if [ "$program" = gpstune ]; then
+  export KVRXTN_REGISTRY="$work/registry" GPSTUNE_PROFILE="$work/Gpstune.INI"
+  printf '[Communications]\r\nPort=5\r\n' >Gpstune.INI
+  read -r -a gpssim_options <<<"${GPSSIM_OPTIONS:-}"
+  # gpssim reads its console from a FIFO that this script holds open.
+  mkfifo gpssim.console
+  exec 3<>gpssim.console
+  "$build/sim/gps/gpssim" --port COM5 --log gpssim.log "${gpssim_options[@]}" <&3 >gpssim.out 2>&1 &
+  children=($! "${children[@]}")
+  for _ in $(seq 50); do
+    grep -q "COM5 is" gpssim.out && break
+    sleep 0.1
+  done
+  if ! grep -q "COM5 is" gpssim.out; then
+    cat gpssim.out >&2
+    echo "The simulated GPS sensor did not start." >&2
+    exit 1
+  fi
+  echo "$target runs in $work (the simulated sensor on COM5; its lines in gpssim.log)"
+  set +e
+  "$build/$path"
+  status=$?
+  set -e
+  exit $status
 fi
 
 # kvrsim reads its console from a FIFO that this script holds open.
