@@ -193,21 +193,11 @@ void GpsSensorModel::Reply(const std::string& head, const std::string& fields, i
 
 void GpsSensorModel::Send(const std::string& text, int delayMs, int64_t nowMs) {
     Log("tx " + GpsEscaped(text));
-    std::vector<std::string> pieces;
-    if (knobs_.split) {
-        for (size_t at = 0; at < text.size(); at += kSplitPiece) pieces.push_back(text.substr(at, kSplitPiece));
-    } else {
-        pieces.push_back(text);
-    }
-    if (knobs_.loneLineFeeds) pieces.push_back("\n");
-    int64_t due = nowMs + delayMs;
-    for (const std::string& piece : pieces) {
-        const GpsWrite write{due, nmeaRate_, piece};
-        const auto at = std::upper_bound(writes_.begin(), writes_.end(), due,
-                                         [](int64_t time, const GpsWrite& queued) { return time < queued.dueMs; });
-        writes_.insert(at, write);
-        if (knobs_.split) ++due;
-    }
+    const int64_t due = nowMs + delayMs;
+    const GpsWrite write{due, nmeaRate_, knobs_.loneLineFeeds ? text + "\n" : text, knobs_.split ? kSplitPiece : 0};
+    const auto at = std::upper_bound(writes_.begin(), writes_.end(), due,
+                                     [](int64_t time, const GpsWrite& queued) { return time < queued.dueMs; });
+    writes_.insert(at, write);
 }
 
 void GpsSensorModel::Tick(int64_t nowMs) {

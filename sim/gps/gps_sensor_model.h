@@ -54,6 +54,7 @@ struct GpsWrite {
     int64_t dueMs;
     int rate;  // the sensor's rate when it made the write
     std::string bytes;
+    size_t piece;  // written this many bytes at a time, 1 ms apart (0: at once)
 };
 
 // What the bytes of a write look like to a listener at another rate: bytes

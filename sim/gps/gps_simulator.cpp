@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 
@@ -117,9 +118,11 @@ void GpsSimulator::Deliver(const std::vector<GpsWrite>& writes) {
     for (const GpsWrite& item : writes) {
         const std::string bytes =
             PlatformSerialTerminalRate(slave_) == item.rate ? item.bytes : GpsAtWrongRate(item.bytes);
+        const size_t piece = item.piece > 0 ? item.piece : bytes.size();
         size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+            if (done > 0 && item.piece > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const ssize_t n = write(master_, bytes.data() + done, std::min(piece, bytes.size() - done));
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) break;
             done += static_cast<size_t>(n);

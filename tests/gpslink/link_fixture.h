@@ -25,7 +25,7 @@ protected:
         ASSERT_TRUE(sim.Start("COM5", &error)) << error;
         Sim("period 50");
         config.ComPort = 5;
-        link.TimeScale = 0.05;
+        link.TimeScale = 0.1;
         window.Attach(&link);
     }
     void TearDown() override {

@@ -17,7 +17,7 @@ protected:
         LinkTest::SetUp();
         link.TimeScale = 0.2;  // a connect that a loaded machine cannot miss
         ASSERT_TRUE(ConnectManually(3));
-        link.TimeScale = 0.05;
+        link.TimeScale = 0.1;
         window.boxes.clear();
         window.texts.clear();
     }
@@ -36,10 +36,11 @@ TEST_F(TransferTest, SendRetriesUntilTheEchoComes) {
         {"junk before $ ignored", "junk on", "junk off", 1, 1},
         {"echo split over many writes", "split on", "split off", 1, 1},
         {"a lone line feed after every line", "lone-lf on", "lone-lf off", 1, 1},
-        // Attempts last 150 ms: the echo of the first comes in the second (the third on a slow machine).
-        {"a late echo acknowledges a later attempt", "late-echoes 200", "late-echoes 0", 2, 3},
+        // Attempts last 300 ms: the echo of the first comes in the second (the third on a slow machine).
+        {"a late echo acknowledges a later attempt", "late-echoes 400", "late-echoes 0", 2, 3},
     };
     const std::string sentence = "$PVDRO,GPVTG,1\r\n";
+    Sim("period 1000000");  // split periodic output would hold up the echoes
     for (const Case& c : cases) {
         Sim(c.on);
         const int before = CountReceived(sentence);

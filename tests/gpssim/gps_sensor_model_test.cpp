@@ -149,12 +149,14 @@ TEST_F(SensorModelTest, TimedKnobsSplitDelayAndHangUp) {
 
     Knob("split on");
     sensor.Receive(reinterpret_cast<const uint8_t*>("$PVDRO,,\r\n"), 10, 4800, 2000);
-    const std::vector<GpsWrite> pieces = sensor.TakeDue(kFar);
-    ASSERT_EQ(pieces.size(), 4u);
-    EXPECT_EQ(pieces[0].bytes, "$PV");
-    EXPECT_EQ(pieces[3].bytes, "\n");
-    EXPECT_EQ(pieces[3].dueMs, 2003);
+    std::vector<GpsWrite> writes = sensor.TakeDue(kFar);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].piece, 3u) << "one write, made 3 bytes at a time";
     Knob("split off");
+    sensor.Receive(reinterpret_cast<const uint8_t*>("$PVDRO,,\r\n"), 10, 4800, 2000);
+    writes = sensor.TakeDue(kFar);
+    ASSERT_EQ(writes.size(), 1u);
+    EXPECT_EQ(writes[0].piece, 0u);
 
     Knob("hang-up-after 2");
     EXPECT_EQ(Exchange("$PVDRO,,\r\n"), "$PVDRO,,\r\n");
