@@ -11,16 +11,6 @@ constexpr int kLcgll = 5;
 constexpr int kLcvtg = 6;
 constexpr const char* kAddedRates[] = {"38400", "57600", "115200"};
 
-// The first item beginning with prefix, searching from the second item around to the first.
-int FindPrefixFromSecond(const wxChoice& list, const wxString& prefix) {
-    const int count = static_cast<int>(list.GetCount());
-    for (int step = 0; step < count; ++step) {
-        const int index = (step + 1) % count;
-        if (list.GetString(index).StartsWith(prefix)) return index;
-    }
-    return wxNOT_FOUND;
-}
-
 }  // namespace
 
 AboutDlg::AboutDlg(wxWindow* parent) {
@@ -91,7 +81,7 @@ CommSetupDlg::CommSetupDlg(wxWindow* owner, int comPort, int manualSelect, int m
     for (const char* rate : kAddedRates) rates->Append(rate);
     SetChecked(ManualSelect == 1 ? CommManualRadio : CommAutoRadio, true);
     if (ManualSelect == 1) {
-        rates->SetSelection(FindPrefixFromSecond(*rates, SensorConfig::BaudCodeToText(ManualCode)));
+        rates->SetSelection(FindPrefixFromSecond(CommRateList, SensorConfig::BaudCodeToText(ManualCode)));
     }
     ShowControl(CommRateList, ManualSelect == 1);
     Bind(wxEVT_RADIOBUTTON, [this](wxCommandEvent&) { OnBaudMode(false); }, UiWxId(CommAutoRadio));

@@ -150,15 +150,7 @@ void SensorConfigDlg::InitControls() {
     for (int i = 0; i < DATUM_COUNT; ++i) datums->Append(DatumName(i));
     Select(CfgDatumList, DatumIndex);
 
-    const int count = static_cast<int>(rates->GetCount());
-    const wxString rateText = SensorConfig::BaudCodeToText(Config.BaudCode);
-    for (int step = 0; step < count; ++step) {
-        const int index = (step + 1) % count;
-        if (rates->GetString(index).StartsWith(rateText)) {
-            rates->SetSelection(index);
-            break;
-        }
-    }
+    rates->SetSelection(FindPrefixFromSecond(CfgRateList, SensorConfig::BaudCodeToText(Config.BaudCode)));
 
     EnableDatumEdits(DatumIndex == USER_DATUM_INDEX);
     for (int id : kCommandButtons) EnableControl(id, Link.IsConnected());

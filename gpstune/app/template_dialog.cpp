@@ -69,6 +69,16 @@ void TemplateDialog::Select(int id, int index) {
     list->SetSelection(index >= 0 && index < static_cast<int>(list->GetCount()) ? index : wxNOT_FOUND);
 }
 
+int TemplateDialog::FindPrefixFromSecond(int id, const wxString& prefix) const {
+    auto* list = dynamic_cast<wxChoice*>(Control(id));
+    const int count = list != nullptr ? static_cast<int>(list->GetCount()) : 0;
+    for (int step = 0; step < count; ++step) {
+        const int index = (step + 1) % count;
+        if (list->GetString(index).StartsWith(prefix)) return index;
+    }
+    return wxNOT_FOUND;
+}
+
 wxString TemplateDialog::Text(int id) const {
     const wxWindow* control = Control(id);
     if (auto* edit = dynamic_cast<const wxTextCtrl*>(control)) return edit->GetValue();

@@ -18,6 +18,9 @@ public:
     // Selection of a drop-down list; wxNOT_FOUND when none.
     int Selection(int id) const;
     void Select(int id, int index);
+    // The first item of a list that begins with prefix, searching from the
+    // second item around to the first; wxNOT_FOUND when none does.
+    int FindPrefixFromSecond(int id, const wxString& prefix) const;
     wxString Text(int id) const;
     void SetText(int id, const wxString& text);
     void EnableControl(int id, bool enable);

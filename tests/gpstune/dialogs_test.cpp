@@ -355,6 +355,12 @@ TEST_F(DialogTest, MonitorStartsWithDotsAndPleaseWaitsCancelReachesTheLink) {
     UiTestPump();
     EXPECT_EQ(frame->LinkWindow().Monitor(), nullptr) << "OK destroys the window";
 
+    // Placed centred over the view, kept 5 pixels inside the screen.
+    EXPECT_EQ(MonitorPosition(wxRect(100, 50, 400, 300), wxSize(200, 100), 1280), wxPoint(200, 150));
+    EXPECT_EQ(MonitorPosition(wxRect(-300, 0, 100, 100), wxSize(200, 100), 1280), wxPoint(5, 0));
+    EXPECT_EQ(MonitorPosition(wxRect(1200, 0, 100, 100), wxSize(200, 100), 1280), wxPoint(1075, 0));
+    EXPECT_EQ(CentredOn(wxRect(0, 0, 101, 51), wxSize(200, 100)), wxPoint(-49, -24)) << "division toward zero";
+
     frame->Link().Cancelled = 0;
     frame->LinkWindow().ShowPleaseWait();
     PleaseWaitDlg* wait = frame->LinkWindow().PleaseWait();

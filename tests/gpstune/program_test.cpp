@@ -110,10 +110,10 @@ TEST_F(ProgramTest, ScanConnectDownloadChangeUploadMonitorAndDisconnect) {
     EXPECT_EQ(recorder.modalTitles.size(), modals);
 
     // Get Configuration: the sentences the sensor sends become the selection.
-    sim.WithSensor([](GpsSensorModel& sensor) {
-        for (int i = 0; i < SENTENCE_COUNT; ++i) sensor.SetEnabled(i, i == SENTENCE_GPGGA || i == SENTENCE_PVDRT);
-        return 0;
-    });
+    for (int i = 0; i < SENTENCE_COUNT; ++i) {
+        const int on = i == SENTENCE_GPGGA || i == SENTENCE_PVDRT ? 1 : 0;
+        ASSERT_EQ(frame->Link().SendSentence(BuildSentenceEnable(SentenceNames[i], on)), 1) << SentenceNames[i];
+    }
     Command(CmdGetConfiguration);
     EXPECT_TRUE(recorder.boxes.size() == 1u) << LastBox();
     for (int i = 0; i < SENTENCE_COUNT; ++i) {
