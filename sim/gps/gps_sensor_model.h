@@ -87,10 +87,8 @@ public:
     void SetNmeaRate(int rate) { nmeaRate_ = rate; }
     int BinaryRate() const { return binaryRate_; }
     void SetBinaryRate(int rate) { binaryRate_ = rate; }
-    int PeriodMs() const { return periodMs_; }
     void SetPeriodMs(int ms) { periodMs_ = ms; }
     bool Enabled(int index) const { return enabled_[index]; }
-    void SetEnabled(int index, bool on) { enabled_[index] = on; }
     bool HungUp() const { return hungUp_; }
     void SetHungUp() { hungUp_ = true; }
     bool TestMode() const { return testMode_; }

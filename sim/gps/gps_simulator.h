@@ -31,12 +31,6 @@ public:
     const std::string& DevicePath() const { return slavePath_; }
     // Runs one console command (gps_console.h).
     std::string Command(const std::string& line, bool* quit = nullptr);
-    // Runs f on the model under the simulator's lock.
-    template <typename F>
-    auto WithSensor(F f) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return f(sensor_);
-    }
     // Every logged event so far ("rx <line>", "tx <line>", ...).
     std::vector<std::string> Log();
     // Also writes each event as a line to file (null: none).
