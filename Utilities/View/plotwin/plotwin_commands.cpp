@@ -25,7 +25,8 @@ constexpr char kOpenFilter[] = "Asc Files (*.asc)|*.asc|All Files (*.*)|*.*||";
 const int kCommands[] = {
     PlotwinCmdOpen,        PlotwinCmdExit,     PlotwinCmdClipping,   PlotwinCmdAutoDc,
     PlotwinCmdResetDc,     PlotwinCmdNext,     PlotwinCmdPrevious,   PlotwinCmdForwardBuffer,
-    PlotwinCmdBackBuffer,  PlotwinCmdStatusBar, PlotwinCmdDebugInfo,
+    PlotwinCmdBackBuffer,  PlotwinCmdStatusBar, PlotwinCmdDebugInfo,   PlotwinCmdDisplay,
+    PlotwinCmdGoTo,        PlotwinCmdContents,  PlotwinCmdAbout,
 };
 
 const wxEventTypeTag<wxScrollEvent> kScrollEvents[] = {
@@ -77,6 +78,10 @@ void CViewWindow::RunCommand(int logicalId) {
         case PlotwinCmdBackBuffer: MoveBack(app_.PointsPerBuffer); break;
         case PlotwinCmdStatusBar: OnStatusBar(); break;
         case PlotwinCmdDebugInfo: OnDebugInfo(); break;
+        case PlotwinCmdDisplay: OnDisplay(); break;
+        case PlotwinCmdGoTo: OnGoTo(); break;
+        case PlotwinCmdContents: OnContents(); break;
+        case PlotwinCmdAbout: OnAbout(); break;
         default: break;
     }
 }

@@ -10,6 +10,7 @@ enum PlotwinId : int {
     PlotwinStrInfoPane = 303,
     PlotwinCmdOpen = 32760,
     PlotwinCmdExit = 32761,
+    PlotwinCmdDisplay = 32770,
     PlotwinCmdClipping = 32772,
     PlotwinCmdAutoDc = 32773,
     PlotwinCmdResetDc = 32774,
@@ -17,6 +18,9 @@ enum PlotwinId : int {
     PlotwinCmdBackBuffer = 32781,     // no menu item or key of its own (Ctrl+Left)
     PlotwinCmdNext = 32784,
     PlotwinCmdPrevious = 32785,
+    PlotwinCmdGoTo = 32786,
+    PlotwinCmdContents = 32790,
+    PlotwinCmdAbout = 32791,
     PlotwinCmdDebugInfo = 32792,  // F2
     PlotwinStrIdlePrompt = 57345,
     PlotwinCmdStatusBar = 59393,  // also the status bar's id

@@ -18,6 +18,7 @@
 #include "Utilities/View/plotwin/plotwin_raster.h"
 #include "Utilities/View/plotwin/plotwin_scheme.h"
 #include "Utilities/View/viewer/view_app.h"
+#include "Utilities/View/viewer/view_dialog_values.h"
 #include "Utilities/View/viewer/view_layout.h"
 
 class PlotCanvas;
@@ -66,6 +67,13 @@ public:
     void OnResetDc();
     void OnStatusBar();
     void OnDebugInfo();
+    // The dialog commands (plotwin_dialog_commands.cpp).
+    void OnDisplay();
+    void OnGoTo();
+    void OnContents();
+    void OnAbout();
+    // After Display Settings' OK: new pens, sizes and layout for what changed, then a repaint.
+    void DisplayChanged(int oldColorScheme, int oldTracesShown, int oldClipping);
     int MoveForward(int64_t points);
     int MoveBack(int64_t points);
     // A key going down (virtual key after the scan-code rule) with its repeat count.
@@ -83,6 +91,8 @@ public:
     const PlotRaster& Raster() const { return raster_; }
     const PlotScheme& Scheme() const { return scheme_; }
     PlotCanvas* Canvas() const { return canvas_; }
+    // Where the dialogs were left, for the window's life.
+    ViewDialogPlaces& DialogPlaces() { return dialogPlaces_; }
     wxStatusBar* StatusBar() const { return statusBar_; }
     wxScrollBar* HorizontalBar() const { return hbar_; }
     wxScrollBar* VerticalBar() const { return vbar_; }
@@ -107,6 +117,7 @@ private:
 
     ViewAppState& app_;
     ViewLayout layout_{};
+    ViewDialogPlaces dialogPlaces_{};
     PlotScheme scheme_{};
     PlotRaster raster_;
     wxFont font_;
