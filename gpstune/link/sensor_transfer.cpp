@@ -1,10 +1,11 @@
 // Whole-configuration operations of the link: upload, download with the
 // detection of transmitted sentences, and the sensor command buttons.
+#include "gpstune/link/sensor_link.h"
+
 #include <algorithm>
 
 #include "gpstune/core/sensor_tables.h"
 #include "gpstune/core/sentence_build.h"
-#include "gpstune/link/sensor_link.h"
 #include "platform/civil_time.h"
 #include "platform/clock.h"
 
