@@ -129,12 +129,12 @@ bool CDisplayDlg::CheckField(int controlId) {
 }
 
 void CDisplayDlg::OnOK() {
-    if (!RunPendingChecks() || !ValidateFocus()) return;
+    if (!ChecksPass()) return;
     CViewDialog::OnOK();
     ApplyDisplayValues(app_, Values);
 }
 
 void CDisplayDlg::OnHelp() {
-    if (!RunPendingChecks() || !ValidateFocus()) return;
+    if (!ChecksPass()) return;
     ShowHelpTopic(ViewHelpDisplayTitle, ViewHelpDisplayBody, this);
 }

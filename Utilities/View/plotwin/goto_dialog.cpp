@@ -50,12 +50,12 @@ bool CGotoPtDlg::CheckField(int controlId) {
 }
 
 void CGotoPtDlg::OnOK() {
-    if (!RunPendingChecks() || !ValidateFocus()) return;
+    if (!ChecksPass()) return;
     CViewDialog::OnOK();
     app_.StartPoint = NewPoint;
 }
 
 void CGotoPtDlg::OnHelp() {
-    if (!RunPendingChecks() || !ValidateFocus()) return;
+    if (!ChecksPass()) return;
     ShowHelpTopic(ViewHelpGoToTitle, ViewHelpGoToBody, this);
 }

@@ -36,6 +36,8 @@ public:
     // Runs the checks posted by focus changes that have not run yet, in order:
     // false at the first that fails (the field then has the focus again).
     bool RunPendingChecks();
+    // What OK and Help check first: the pending checks, then the focused field.
+    bool ChecksPass() { return RunPendingChecks() && ValidateFocus(); }
     // Restores the remembered position; every derived initialisation calls it.
     bool InitDialogAt();
     void RestorePosition();
