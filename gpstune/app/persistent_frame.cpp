@@ -1,0 +1,80 @@
+#include "gpstune/app/persistent_frame.h"
+
+#include <wx/display.h>
+#include <wx/statusbr.h>
+#include <wx/toolbar.h>
+
+namespace {
+
+FrameRect ToFrameRect(const wxRect& rect) {
+    return {rect.GetLeft(), rect.GetTop(), rect.GetRight() + 1, rect.GetBottom() + 1};
+}
+
+wxRect ToWxRect(const FrameRect& rect) {
+    return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+}  // namespace
+
+PersistentFrame::PersistentFrame(const wxString& title, long style)
+    : wxFrame(nullptr, wxID_ANY, title, wxDefaultPosition, wxDefaultSize, style) {
+    // wx gives no normal rectangle of a maximised window: it is kept from
+    // the sizes and moves made while the window is in the normal state.
+    Bind(wxEVT_SIZE, &PersistentFrame::TrackNormalRect, this);
+    Bind(wxEVT_MOVE, &PersistentFrame::TrackNormalRect, this);
+}
+
+bool PersistentFrame::Show(bool show) {
+    if (!show || !firstTime_) return wxFrame::Show(show);
+    RestorePlacement();
+    return true;
+}
+
+void PersistentFrame::RestorePlacement() {
+    firstTime_ = false;
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const FramePlacement placement = ReadFramePlacement(screen.GetWidth(), screen.GetHeight());
+    if (wxToolBar* tools = GetToolBar()) tools->Show(placement.toolBar);
+    if (wxStatusBar* status = GetStatusBar()) status->Show(placement.statusBar);
+    normal_ = placement.normal;
+    SetSize(ToWxRect(normal_));
+    wxFrame::Show(true);
+    maximized_ = placement.maximized;
+    if (placement.maximized) Maximize(true);
+    if (placement.minimized) Iconize(true);
+    Bind(wxEVT_ACTIVATE, &PersistentFrame::PlaceAtFirstActivation, this);
+}
+
+void PersistentFrame::PlaceAtFirstActivation(wxActivateEvent& event) {
+    event.Skip();
+    if (!event.GetActive()) return;
+    Unbind(wxEVT_ACTIVATE, &PersistentFrame::PlaceAtFirstActivation, this);
+    // Window managers place a new window as they like until it is up; wx
+    // would skip a move to where it believes the window already is.
+    if (!IsMaximized() && !IsIconized()) SetSize(ToWxRect(normal_), wxSIZE_FORCE);
+    placed_ = true;
+}
+
+void PersistentFrame::TrackNormalRect(wxEvent& event) {
+    event.Skip();
+    if (!placed_ || IsIconized()) return;
+    maximized_ = IsMaximized();
+    if (!maximized_) normal_ = ToFrameRect(GetRect());
+}
+
+FramePlacement PersistentFrame::CurrentPlacement() const {
+    FramePlacement placement;
+    placement.normal = firstTime_ ? ToFrameRect(GetRect()) : normal_;
+    placement.minimized = IsIconized();
+    placement.maximized = placement.minimized ? maximized_ : IsMaximized();
+    const wxToolBar* tools = GetToolBar();
+    const wxStatusBar* status = GetStatusBar();
+    placement.toolBar = tools == nullptr || tools->IsShown();
+    placement.statusBar = status == nullptr || status->IsShown();
+    return placement;
+}
+
+bool PersistentFrame::Destroy() {
+    WriteFramePlacement(CurrentPlacement());
+    return wxFrame::Destroy();
+}
