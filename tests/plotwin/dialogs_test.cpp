@@ -272,7 +272,9 @@ TEST_F(Dialogs, OkCopiesEveryValueAndCancelNone) {
     EXPECT_EQ(App().AutoDcOffset, 0);
     EXPECT_TRUE(recorder.boxes.empty());
 
-    window->DisplayChanged(before.ColorScheme, before.TracesShown, before.Clipping);
+    App().RecomputeOffset = 0;
+    window->DisplayChanged(before);
+    EXPECT_EQ(App().RecomputeOffset, 1);  // Auto DC was switched off
     EXPECT_EQ(Title(), "Plotwin - Showing 21 bits - Single file name");
     EXPECT_EQ(window->VerticalBar()->GetThumbPosition(), 6);
 }

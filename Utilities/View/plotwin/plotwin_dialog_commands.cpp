@@ -9,22 +9,21 @@
 #include "Utilities/View/viewer/view_scan.h"
 
 void CViewWindow::OnDisplay() {
-    const int oldColorScheme = app_.ColorScheme;
-    const int oldTracesShown = app_.TracesShown;
-    const int oldClipping = app_.Clipping;
+    const ViewDisplayValues before = DisplayValuesFrom(app_, layout_.PlotWidth);
     CDisplayDlg dialog(app_, this);
     const int result = dialog.Create() ? dialog.ShowModal() : wxID_CANCEL;
     ctrlDown_ = 0;
-    if (result == wxID_OK) DisplayChanged(oldColorScheme, oldTracesShown, oldClipping);
+    if (result == wxID_OK) DisplayChanged(before);
 }
 
-void CViewWindow::DisplayChanged(int oldColorScheme, int oldTracesShown, int oldClipping) {
-    if (app_.ColorScheme != oldColorScheme) RecreatePens();
-    if (app_.TracesShown != oldTracesShown) {
+void CViewWindow::DisplayChanged(const ViewDisplayValues& before) {
+    if (app_.AutoDcOffset != before.AutoDcOffset) app_.RecomputeOffset = 1;
+    if (app_.ColorScheme != before.ColorScheme) RecreatePens();
+    if (app_.TracesShown != before.TracesShown) {
         ComputeBufferSizes(app_);
         if (!ComputeLayout()) return;
     }
-    if (app_.Clipping != oldClipping && !ComputeLayout()) return;
+    if (app_.Clipping != before.Clipping && !ComputeLayout()) return;
     SetScrollBars(PlotBarBoth);
     MarkForRepaint();
     UpdateTitle();

@@ -72,8 +72,9 @@ public:
     void OnGoTo();
     void OnContents();
     void OnAbout();
-    // After Display Settings' OK: new pens, sizes and layout for what changed, then a repaint.
-    void DisplayChanged(int oldColorScheme, int oldTracesShown, int oldClipping);
+    // After Display Settings' OK: new pens, sizes and layout for what changed,
+    // offsets taken afresh when Auto DC changed (as its command does), then a repaint.
+    void DisplayChanged(const ViewDisplayValues& before);
     int MoveForward(int64_t points);
     int MoveBack(int64_t points);
     // A key going down (virtual key after the scan-code rule) with its repeat count.
