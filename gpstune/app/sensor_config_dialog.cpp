@@ -2,7 +2,7 @@
 
 #include <wx/choice.h>
 #include <wx/msgdlg.h>
-#include <wx/scrolbar.h>
+#include <wx/spinbutt.h>
 
 #include <algorithm>
 #include <charconv>
@@ -102,7 +102,8 @@ SensorConfigDlg::SensorConfigDlg(wxWindow* owner, SensorConfig& config, SensorLi
       Link(link) {
     CreateFromTemplate(owner, kSensorConfigDialog);
     for (int bar : {CfgPpsLengthScroll, CfgNmeaTimeScroll}) {
-        dynamic_cast<wxScrollBar*>(Control(bar))->SetScrollbar(kScrollMiddle, 1, 2 * kScrollMiddle, 1);
+        dynamic_cast<wxSpinButton*>(Control(bar))->SetRange(0, 2 * kScrollMiddle);
+        dynamic_cast<wxSpinButton*>(Control(bar))->SetValue(kScrollMiddle);
     }
     LoadControls();
     InitControls();
@@ -194,12 +195,13 @@ void SensorConfigDlg::BindHandlers() {
     Bind(wxEVT_CHOICE, [this](wxCommandEvent&) { OnFixModeSelected(); }, UiWxId(CfgFixMode));
     Bind(wxEVT_CHECKBOX, [this](wxCommandEvent&) { OnPowerSaveClicked(); }, UiWxId(CfgPowerSave));
     for (int bar : {CfgPpsLengthScroll, CfgNmeaTimeScroll}) {
-        Bind(wxEVT_SCROLL_LINEUP, [this, bar](wxScrollEvent&) { OnScroll(bar, +1); }, UiWxId(bar));
-        Bind(wxEVT_SCROLL_LINEDOWN, [this, bar](wxScrollEvent&) { OnScroll(bar, -1); }, UiWxId(bar));
-        for (auto type : {wxEVT_SCROLL_TOP, wxEVT_SCROLL_BOTTOM, wxEVT_SCROLL_PAGEUP, wxEVT_SCROLL_PAGEDOWN,
-                          wxEVT_SCROLL_THUMBTRACK, wxEVT_SCROLL_THUMBRELEASE, wxEVT_SCROLL_CHANGED}) {
-            Bind(type, [this, bar](wxScrollEvent&) { OnScroll(bar, 0); }, UiWxId(bar));
-        }
+        Bind(wxEVT_SPIN_UP, [this, bar](wxSpinEvent&) { OnScroll(bar, +1); }, UiWxId(bar));
+        Bind(wxEVT_SPIN_DOWN, [this, bar](wxSpinEvent&) { OnScroll(bar, -1); }, UiWxId(bar));
+        // Releasing the arrow ends the scrolling.
+        Control(bar)->Bind(wxEVT_LEFT_UP, [this, bar](wxMouseEvent& event) {
+            event.Skip();
+            OnScroll(bar, 0);
+        });
     }
     const std::pair<int, SensorCommand> buttons[] = {{CfgResetUnit, SensorCommand::Reset},
                                                      {CfgSetAutolocate, SensorCommand::Autolocate},
@@ -258,8 +260,8 @@ void SensorConfigDlg::OnScroll(int bar, int step) {
     NmeaOutputTime = std::clamp(NmeaOutputTime, kNmeaTimeScrollMin, kNmeaTimeMax);
     SetText(CfgPpsLengthEdit, std::to_string(PpsLengthMs));
     SetText(CfgNmeaTimeEdit, std::to_string(NmeaOutputTime));
-    // The thumb goes back to the middle, so that both arrows keep scrolling.
-    dynamic_cast<wxScrollBar*>(Control(bar))->SetThumbPosition(kScrollMiddle);
+    // The position goes back to the middle, so that both arrows keep scrolling.
+    dynamic_cast<wxSpinButton*>(Control(bar))->SetValue(kScrollMiddle);
 }
 
 void SensorConfigDlg::OnCommandButton(SensorCommand command) { Link.OnSensorCommand(command); }

@@ -30,7 +30,7 @@ public:
     void OnPowerSaveClicked();
     void OnDgpsSelected();
     void OnFixModeSelected();
-    // A scroll event of bar (CfgPpsLengthScroll or CfgNmeaTimeScroll): +1 line up, -1 line down, 0 anything else.
+    // A scroll event of bar (CfgPpsLengthScroll or CfgNmeaTimeScroll): +1 line up, -1 line down, 0 the end.
     void OnScroll(int bar, int step);
     void OnCommandButton(SensorCommand command);
     // OK: the beacon checks, then the controls read back with their

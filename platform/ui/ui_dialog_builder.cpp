@@ -5,7 +5,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
-#include <wx/scrolbar.h>
+#include <wx/spinbutt.h>
 #include <wx/statbmp.h>
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
@@ -73,8 +73,9 @@ wxWindow* CreateControl(wxWindow* parent, const UiControlTemplate& control, cons
         case UiDropList:
             return new wxChoice(parent, id, wxDefaultPosition, wxDefaultSize,
                                 wxStringTokenize(text, "\n", wxTOKEN_STRTOK));
-        case UiVScrollBar:
-            return new wxScrollBar(parent, id, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
+        case UiUpDown:
+            // Its arrows send wxEVT_SPIN_UP and wxEVT_SPIN_DOWN (a scroll bar's line up and down).
+            return new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_WRAP);
     }
     return nullptr;
 }

@@ -74,7 +74,7 @@ enum UiControlKind {
     UiComboBox,       // drop-down with an edit box; text: list items separated by '\n'
     UiIcon,           // the dialog's icon
     UiDropList,       // drop-down list without an edit box; text: items separated by '\n'
-    UiVScrollBar,     // a vertical scroll bar
+    UiUpDown,         // a vertical scroll bar used only by its arrows: up and down arrow buttons
 };
 
 // Control styles, combined with '|'.

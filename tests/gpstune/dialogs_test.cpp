@@ -3,7 +3,7 @@
 // stores; the sentence selections with their presets; Comm Setup's port and
 // rate; the monitor and Please Wait.
 #include <wx/choice.h>
-#include <wx/scrolbar.h>
+#include <wx/spinbutt.h>
 
 #include "gpstune/app/editor_dialogs.h"
 #include "gpstune/app/sensor_config_dialog.h"
@@ -122,8 +122,8 @@ TEST_F(DialogTest, ScrollBarsStepAccelerateAndClamp) {
     for (int i = 0; i < 200; ++i) dialog->OnScroll(CfgNmeaTimeScroll, +1);
     EXPECT_EQ(dialog->NmeaOutputTime, 900);
 
-    // A real line-up event of the PPS bar: 20 ms more, and its floor of 20 below.
-    wxScrollEvent up(wxEVT_SCROLL_LINEUP, UiWxId(CfgPpsLengthScroll));
+    // A real up-arrow event of the PPS control: 20 ms more, and its floor of 20 below.
+    wxSpinEvent up(wxEVT_SPIN_UP, UiWxId(CfgPpsLengthScroll));
     up.SetEventObject(dialog->Control(CfgPpsLengthScroll));
     dialog->Control(CfgPpsLengthScroll)->ProcessWindowEvent(up);
     EXPECT_EQ(dialog->Text(CfgPpsLengthEdit), "40");
