@@ -11,6 +11,7 @@
 
 namespace {
 
+// The text box's margins in pixels.
 constexpr int kTextLeftMargin = 15;
 constexpr int kTextRightMargin = 20;
 
@@ -23,6 +24,15 @@ const UiControlTemplate kContentsControls[] = {
     {UiPushButton, HelpCloseButton, "&Close", 0, 67, 124, 52, 14},
     {UiPushButton, HelpHelpButton, "&Help...", 0, 127, 124, 52, 14},
 };
+
+// A multi-line box takes side margins as paragraph indents, in tenths of a millimetre.
+void SetTextMargins(wxTextCtrl& text) {
+    const double pixelsPerTenthMm = text.GetDPI().x / 254.0;
+    wxTextAttr margins;
+    margins.SetLeftIndent(wxRound(kTextLeftMargin / pixelsPerTenthMm));
+    margins.SetRightIndent(wxRound(kTextRightMargin / pixelsPerTenthMm));
+    text.SetStyle(0, text.GetLastPosition(), margins);
+}
 
 wxString HelpString(int id) {
     wxString text = wxString::FromUTF8(ViewHelpText(id));
@@ -114,11 +124,11 @@ bool CTopicDlg::Create() {
         });
     });
     InitDialogAt();
-    text_->SetMargins(kTextLeftMargin, kTextRightMargin);
     TitleText = HelpString(TitleId);
     SetTitle(TitleText);
     BodyText = HelpString(TextId);
     text_->ChangeValue(BodyText);
+    SetTextMargins(*text_);
     FocusFirst(text_);
     return true;
 }
