@@ -25,7 +25,8 @@ constexpr int kNmeaTimeMax = 900;
 constexpr int kField11Max = 255;
 constexpr int kFloatDigits = 6;
 constexpr int kDoubleDigits = 15;
-constexpr int kScrollMiddle = 50;
+// The arrows' own position, in the middle of a range no user reaches the end of.
+constexpr int kArrowRange = 1000000;
 
 const int kDatumControls[] = {CfgDaEdit, CfgDfEdit, CfgDxEdit, CfgDyEdit, CfgDzEdit,
                               CfgDaLabel, CfgDfLabel, CfgDxLabel, CfgDyLabel, CfgDzLabel};
@@ -102,8 +103,8 @@ SensorConfigDlg::SensorConfigDlg(wxWindow* owner, SensorConfig& config, SensorLi
       Link(link) {
     CreateFromTemplate(owner, kSensorConfigDialog);
     for (int bar : {CfgPpsLengthScroll, CfgNmeaTimeScroll}) {
-        dynamic_cast<wxSpinButton*>(Control(bar))->SetRange(0, 2 * kScrollMiddle);
-        dynamic_cast<wxSpinButton*>(Control(bar))->SetValue(kScrollMiddle);
+        dynamic_cast<wxSpinButton*>(Control(bar))->SetRange(0, kArrowRange);
+        dynamic_cast<wxSpinButton*>(Control(bar))->SetValue(kArrowRange / 2);
     }
     LoadControls();
     InitControls();
@@ -260,8 +261,6 @@ void SensorConfigDlg::OnScroll(int bar, int step) {
     NmeaOutputTime = std::clamp(NmeaOutputTime, kNmeaTimeScrollMin, kNmeaTimeMax);
     SetText(CfgPpsLengthEdit, std::to_string(PpsLengthMs));
     SetText(CfgNmeaTimeEdit, std::to_string(NmeaOutputTime));
-    // The position goes back to the middle, so that both arrows keep scrolling.
-    dynamic_cast<wxSpinButton*>(Control(bar))->SetValue(kScrollMiddle);
 }
 
 void SensorConfigDlg::OnCommandButton(SensorCommand command) { Link.OnSensorCommand(command); }

@@ -75,7 +75,7 @@ wxWindow* CreateControl(wxWindow* parent, const UiControlTemplate& control, cons
                                 wxStringTokenize(text, "\n", wxTOKEN_STRTOK));
         case UiUpDown:
             // Its arrows send wxEVT_SPIN_UP and wxEVT_SPIN_DOWN (a scroll bar's line up and down).
-            return new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL | wxSP_WRAP);
+            return new wxSpinButton(parent, id, wxDefaultPosition, wxDefaultSize, wxSP_VERTICAL);
     }
     return nullptr;
 }
@@ -85,6 +85,8 @@ wxWindow* CreateControl(wxWindow* parent, const UiControlTemplate& control, cons
 wxRect ControlRect(const UiControlTemplate& control, UiBaseUnits units, const wxWindow* window) {
     wxRect rect = UiDluRect(units, control.x, control.y, control.width, control.height);
     if (control.kind == UiComboBox || control.kind == UiDropList) rect.height = window->GetBestSize().y;
+    // Arrow buttons squeezed below their own size stop taking clicks: they keep it.
+    if (control.kind == UiUpDown) rect.SetSize(window->GetBestSize());
     return rect;
 }
 
