@@ -151,7 +151,7 @@ TEST(Summary, TheDeviceSinkLaysCellsOutFromTheBoldFont) {
 
 using SummaryProgramTest = GpstuneTest;
 
-TEST_F(SummaryProgramTest, PrintsOnePageToAFileAndPreviews) {
+TEST_F(SummaryProgramTest, PrintsOnePageToAFileSetsUpAndPreviews) {
     ASSERT_NE(Start(), nullptr);
     const std::string output = (std::filesystem::current_path() / "summary.ps").string();
     frame->PrintData().SetFilename(output);
@@ -170,6 +170,11 @@ TEST_F(SummaryProgramTest, PrintsOnePageToAFileAndPreviews) {
     EXPECT_EQ(pages, 1u) << postscript.substr(postscript.size() > 400 ? postscript.size() - 400 : 0);
     EXPECT_NE(postscript.find("Configuration file:"), std::string::npos);
     EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+
+    // Print Setup is wx's own page set-up dialog, modal like the others.
+    script.Then([](wxDialog*) { return wxID_CANCEL; });
+    Command(CmdPrintSetup);
+    EXPECT_EQ(script.Pending(), 0u);
 
     Command(CmdPrintPreview);
     wxWindow* preview = wxWindow::FindWindowByLabel("Print Preview");
