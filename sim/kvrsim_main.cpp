@@ -14,24 +14,12 @@
 #include "sim/board_commands.h"
 #include "sim/board_commands_console.h"
 #include "sim/board_console.h"
+#include "sim/console_input.h"
 #include "sim/kvrsim_options.h"
 
 namespace {
 
 constexpr int kServeStepMs = 200;  // longest wait for a request or a console line
-
-volatile sig_atomic_t stopRequested = 0;
-
-void OnStopSignal(int) { stopRequested = 1; }
-
-void InstallSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    signal(SIGPIPE, SIG_IGN);
-}
 
 // Runs one console line on the board and its firmware.
 std::string RunCommand(BoardModel& board, BoardCommands& firmware, const std::string& line, bool* quit) {
@@ -39,21 +27,6 @@ std::string RunCommand(BoardModel& board, BoardCommands& firmware, const std::st
     bool handled = false;
     const std::string answer = BoardCommandsConsole(board, firmware, line, &handled);
     return handled ? answer : BoardConsoleCommand(board, firmware.Queue(), line, quit);
-}
-
-// Reads what standard input holds and runs every whole line; false at its end.
-bool RunInput(BoardModel& board, BoardCommands& firmware, std::string& pending, bool* quit) {
-    char chunk[4096];
-    const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-    if (got <= 0) return got < 0 && errno == EINTR;
-    pending.append(chunk, static_cast<size_t>(got));
-    for (size_t end; !*quit && (end = pending.find('\n')) != std::string::npos;) {
-        const std::string line = pending.substr(0, end);
-        pending.erase(0, end + 1);
-        printf("%s\n", RunCommand(board, firmware, line, quit).c_str());
-        fflush(stdout);
-    }
-    return true;
 }
 
 // The knob options, run as console lines; false with a message when one is refused.
@@ -72,9 +45,12 @@ void Serve(PlatformDeviceServer& server, BoardModel& board, BoardCommands& firmw
     bool inputOpen = true;
     bool quit = false;
     std::string pending;
-    while (!stopRequested && !quit) {
+    const SimConsoleCommand run = [&](const std::string& line, bool* quitLine) {
+        return RunCommand(board, firmware, line, quitLine);
+    };
+    while (!SimStopRequested() && !quit) {
         if (server.Serve(kServeStepMs, inputOpen ? STDIN_FILENO : -1))
-            inputOpen = RunInput(board, firmware, pending, &quit);
+            inputOpen = SimRunConsoleInput(pending, &quit, run);
     }
 }
 
@@ -97,7 +73,7 @@ int main(int argc, char** argv) {
     BoardModel board(&firmware, &firmware);
     board.SetPortCycleWindowMs(options.cycleWindowMs);
     if (!SetKnobs(board, firmware, options)) return 2;
-    InstallSignals();
+    SimInstallStopSignals();
 
     PlatformDeviceServer server;
     std::string problem;

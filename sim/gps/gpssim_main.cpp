@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "sim/console_input.h"
 #include "sim/gps/gps_console.h"
 #include "sim/gps/gps_simulator.h"
 
 namespace {
 
-volatile sig_atomic_t stopRequested = 0;
 
 struct Options {
     std::string port = "COM1";
@@ -70,39 +70,18 @@ int ParseOptions(int argc, char** argv, Options* options) {
     return 0;
 }
 
-void OnStopSignal(int) { stopRequested = 1; }
-
-void InstallSignals() {
-    struct sigaction action {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    signal(SIGPIPE, SIG_IGN);
-}
-
 // Runs the console until quit, a stop signal or the end of standard input
 // (after which only a signal ends the program).
 void RunConsole(GpsSimulator& simulator) {
     bool inputOpen = true;
     bool quit = false;
     std::string pending;
-    while (!stopRequested && !quit) {
+    const SimConsoleCommand run = [&](const std::string& line, bool* quitLine) {
+        return simulator.Command(line, quitLine);
+    };
+    while (!SimStopRequested() && !quit) {
         pollfd input{inputOpen ? STDIN_FILENO : -1, POLLIN, 0};
-        if (poll(&input, 1, 200) <= 0) continue;
-        char chunk[4096];
-        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
-        if (got <= 0) {
-            inputOpen = got < 0 && errno == EINTR;
-            continue;
-        }
-        pending.append(chunk, static_cast<size_t>(got));
-        for (size_t end; !quit && (end = pending.find('\n')) != std::string::npos;) {
-            const std::string line = pending.substr(0, end);
-            pending.erase(0, end + 1);
-            printf("%s\n", simulator.Command(line, &quit).c_str());
-            fflush(stdout);
-        }
+        if (poll(&input, 1, 200) > 0) inputOpen = SimRunConsoleInput(pending, &quit, run);
     }
 }
 
@@ -130,7 +109,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    InstallSignals();
+    SimInstallStopSignals();
     simulator.SetLogFile(log);
     std::string error;
     if (!simulator.Start(options.port, &error)) {
