@@ -1,6 +1,5 @@
 #include "gpstune/app/gpstune_frame.h"
 
-#include <wx/artprov.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
@@ -10,6 +9,8 @@
 
 #include "gpstune/app/editor_dialogs.h"
 #include "gpstune/app/gpstune_resources.h"
+#include "gpstune/app/tip_toolbar.h"
+#include "gpstune/app/toolbar_images.h"
 #include "gpstune/core/gpstune_profile.h"
 #include "platform/ini_profile.h"
 #include "platform/ui/ui_hooks.h"
@@ -20,17 +21,9 @@ namespace {
 
 constexpr int kToolBarId = 0xE800;
 
-struct Tool {
-    int id;  // 0: a separator
-    const char* art;
-};
-
-const Tool kTools[] = {
-    {CmdFileOpen, wxART_FILE_OPEN},   {CmdFileSave, wxART_FILE_SAVE},        {0, nullptr},
-    {CmdConnect, wxART_GO_FORWARD},   {CmdDisconnect, wxART_GO_BACK},        {CmdGetConfiguration, wxART_GO_DOWN},
-    {CmdSendConfiguration, wxART_GO_UP}, {0, nullptr},                       {CmdSensorConfiguration, wxART_EXECUTABLE_FILE},
-    {0, nullptr},                     {CmdPrint, wxART_PRINT},
-};
+// The tool bar's buttons in order; 0: a separator.
+const int kToolCommands[] = {CmdFileOpen,          CmdFileSave, 0, CmdConnect, CmdDisconnect, CmdGetConfiguration,
+                             CmdSendConfiguration, 0, CmdSensorConfiguration, 0, CmdPrint};
 
 const int kCommands[] = {CmdFileNew,       CmdFileOpen,        CmdFileSave,           CmdFileSaveAs,
                          CmdPrint,         CmdPrintPreview,    CmdPrintSetup,         CmdExit,
@@ -45,7 +38,7 @@ const int kCommands[] = {CmdFileNew,       CmdFileOpen,        CmdFileSave,     
 void GpstuneUseFilePrinting() { wxPrintFactory::SetPrintFactory(new wxNativePrintFactory); }
 
 GpstuneFrame::GpstuneFrame(SensorConfig& config)
-    : wxFrame(nullptr, wxID_ANY, GPSTUNE_WINDOW_TITLE, wxDefaultPosition, wxSize(640, 600)),
+    : PersistentFrame(GPSTUNE_WINDOW_TITLE),
       config_(config),
       document_(std::make_unique<ConfigDocument>(config, *this)) {
     GpstuneUseFilePrinting();
@@ -74,16 +67,9 @@ GpstuneFrame::~GpstuneFrame() {
 }
 
 void GpstuneFrame::CreateBars() {
-    wxToolBar* tools = CreateToolBar(wxTB_HORIZONTAL | wxTB_FLAT, UiWxId(kToolBarId));
-    for (const Tool& tool : kTools) {
-        if (tool.id == 0) {
-            tools->AddSeparator();
-            continue;
-        }
-        tools->AddTool(UiWxId(tool.id), "", wxArtProvider::GetBitmap(tool.art, wxART_TOOLBAR, wxSize(16, 16)),
-                       UiStringTip(kGpstuneStrings, tool.id));
-    }
-    tools->Realize();
+    auto* tools = new TipToolBar(this, UiWxId(kToolBarId), kGpstuneStrings);
+    tools->AddCommands(kToolCommands, static_cast<int>(std::size(kToolCommands)), ToolBarImages().data());
+    SetToolBar(tools);
     CreateStatusBar(1);
     SetStatusText(UiStringPrompt(kGpstuneStrings, StrIdlePrompt));
 }

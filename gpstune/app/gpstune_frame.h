@@ -1,23 +1,23 @@
-// The editor's main window: the summary view in a plain frame with tool bar
-// and status bar, hosting the document's rules (config_document.h) and the
-// sensor link. Every command runs only when its enable rule allows it, from
-// the menu, the tool bar or its key alike.
+// The editor's main window: the summary view in a frame that keeps its place,
+// with the tip tool bar and a one-pane status bar, hosting the document's
+// rules (config_document.h) and the sensor link. Every command runs only when
+// its enable rule allows it, from the menu, the tool bar or its key alike.
 #pragma once
 
 #include <wx/cmndata.h>
-#include <wx/frame.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "gpstune/app/persistent_frame.h"
 #include "gpstune/app/summary_view.h"
 #include "gpstune/app/wx_link_window.h"
 #include "gpstune/core/config_document.h"
 #include "gpstune/core/sensor_config.h"
 #include "gpstune/link/sensor_link.h"
 
-class GpstuneFrame : public wxFrame, public DocumentHost {
+class GpstuneFrame : public PersistentFrame, public DocumentHost {
 public:
     // The document (ComPort from the profile), the window, hidden, and the
     // link; then the base model is asked for.
