@@ -184,7 +184,7 @@ TEST_F(FrameWindow, AnUnreadableRectOpensTheDefaultSquare) {
     EXPECT_EQ(frame->GetSize(), wxSize(500, 500));
 }
 
-TEST_F(FrameWindow, RestingThePointerOnConnectShowsItsTipBelowAndThePromptAtOnce) {
+TEST_F(FrameWindow, RestingThePointerOnConnectShowsItsTipAndPromptUntilAPressOrLeave) {
     Open();
     frame->Raise();
     ASSERT_TRUE(PumpUntil([this] { return frame->IsActive(); }));
@@ -206,6 +206,16 @@ TEST_F(FrameWindow, RestingThePointerOnConnectShowsItsTipBelowAndThePromptAtOnce
     EXPECT_EQ(tip->GetLabel(), "Connect");
     EXPECT_EQ(tip->GetScreenRect().GetLeft(), x);
     EXPECT_GT(tip->GetScreenRect().GetTop(), y);
+
+    // A press hides it until the release and the next move.
+    pointer.MouseDown();
+    ASSERT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() == nullptr; }));
+    Settle(500);
+    pointer.MouseUp();
+    Settle(500);
+    EXPECT_EQ(frame->tools->ShownTip(), nullptr);
+    pointer.MouseMove(x + 1, y);
+    EXPECT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }, 2000));
 
     // Off the bar: tip and prompt go, the status bar's own text comes back.
     pointer.MouseMove(x, frame->GetScreenRect().GetBottom() - 60);
