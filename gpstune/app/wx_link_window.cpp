@@ -29,12 +29,14 @@ WxLinkWindow::~WxLinkWindow() {
 
 LinkAnswer WxLinkWindow::MessageBox(const std::string& text, const std::string& caption, LinkIcon icon,
                                     LinkButtons buttons) {
-    long style = icon == LinkIcon::Information ? wxICON_INFORMATION : wxICON_EXCLAMATION;
-    // Retry is the box's OK button.
-    style |= buttons == LinkButtons::RetryCancel ? wxOK | wxCANCEL : wxOK;
-    const int answer = UiMessageBox(frame_, wxString::FromUTF8(text), wxString::FromUTF8(caption), style);
-    if (buttons == LinkButtons::Ok) return LinkAnswer::Ok;
-    return answer == wxOK ? LinkAnswer::Retry : LinkAnswer::Cancel;
+    const long iconStyle = icon == LinkIcon::Information ? wxICON_INFORMATION : wxICON_EXCLAMATION;
+    const wxString boxText = wxString::FromUTF8(text);
+    const wxString boxCaption = wxString::FromUTF8(caption);
+    if (buttons == LinkButtons::Ok) {
+        UiMessageBox(frame_, boxText, boxCaption, iconStyle | wxOK);
+        return LinkAnswer::Ok;
+    }
+    return UiRetryCancelBox(frame_, boxText, boxCaption, iconStyle) == wxOK ? LinkAnswer::Retry : LinkAnswer::Cancel;
 }
 
 void WxLinkWindow::ShowPleaseWait() {

@@ -33,11 +33,29 @@ Member Hook(Member UiHooks::*member) {
 
 void UiSetHooks(const UiHooks* hooks) { installedHooks = hooks; }
 
-int UiMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style) {
+namespace {
+
+// Every box's text also goes to standard error as "<program>: <text>".
+void PrintBoxText(const wxString& text) {
     const wxString program = wxTheApp != nullptr ? wxTheApp->GetAppName() : wxString("program");
     fprintf(stderr, "%s: %s%s", program.utf8_str().data(), text.utf8_str().data(), text.EndsWith("\n") ? "" : "\n");
     fflush(stderr);
+}
+
+}  // namespace
+
+int UiMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style) {
+    PrintBoxText(text);
     return Hook(&UiHooks::messageBox)(parent, text, caption, style);
+}
+
+int UiRetryCancelBox(wxWindow* parent, const wxString& text, const wxString& caption, long icon) {
+    PrintBoxText(text);
+    if (installedHooks != nullptr && installedHooks->messageBox != nullptr)
+        return installedHooks->messageBox(parent, text, caption, icon | wxOK | wxCANCEL);
+    wxMessageDialog dialog(parent, text, caption, icon | wxOK | wxCANCEL);
+    dialog.SetOKCancelLabels(wxMessageDialog::ButtonLabel("&Retry"), wxMessageDialog::ButtonLabel(wxID_CANCEL));
+    return dialog.ShowModal() == wxID_OK ? wxOK : wxCANCEL;
 }
 
 int UiFileDialog(wxWindow* parent, const UiFileRequest& request, wxString* path) {

@@ -36,6 +36,9 @@ void UiSetHooks(const UiHooks* hooks);
 // error as "<program>: <text>" (the application's name; the text ends with a
 // newline), then the box shows through the hooks.
 int UiMessageBox(wxWindow* parent, const wxString& text, const wxString& caption, long style);
+// A Retry/Cancel box (icon: a wxICON_... flag), printed as UiMessageBox prints;
+// wxOK for Retry, wxCANCEL for Cancel. Installed hooks see an OK/Cancel box.
+int UiRetryCancelBox(wxWindow* parent, const wxString& text, const wxString& caption, long icon);
 int UiFileDialog(wxWindow* parent, const UiFileRequest& request, wxString* path);
 int UiStartProgram(const char* program, const char* const* arguments, PlatformProcess* process, int* error);
 

@@ -60,6 +60,33 @@ TEST(Hooks, DefaultsComeBackWhenTheRecorderGoes) {
     EXPECT_EQ(answer.title, "KVRxTN Digital Volt Meter");
 }
 
+TEST(Hooks, RetryCancelBoxesShowRetryAndReachRecordersAsOkCancel) {
+    {
+        UiRecorder recorder;
+        recorder.AnswerBox(wxCANCEL);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(UiRetryCancelBox(nullptr, "Sensor did not respond.", "Gpstune", wxICON_EXCLAMATION), wxCANCEL);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("Sensor did not respond."), std::string::npos);
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].style, wxICON_EXCLAMATION | wxOK | wxCANCEL);
+    }
+    // The real box: its OK button reads Retry, and OK answers Retry.
+    class Answer : public wxModalDialogHook {
+    public:
+        int Enter(wxDialog* dialog) override {
+            auto* box = dynamic_cast<wxMessageDialog*>(dialog);
+            okLabel = box != nullptr ? box->GetOKLabel() : "";
+            return wxID_OK;
+        }
+        void Exit(wxDialog*) override {}
+        wxString okLabel;
+    } answer;
+    answer.Register();
+    EXPECT_EQ(UiRetryCancelBox(nullptr, "Sensor did not respond.", "Gpstune", wxICON_EXCLAMATION), wxOK);
+    answer.Unregister();
+    EXPECT_NE(answer.okLabel.Find("Retry"), wxNOT_FOUND) << answer.okLabel;  // GTK writes the mnemonic as "_"
+}
+
 TEST(Hooks, CustomModalDialogsEndAtOnceWithTheScriptedId) {
     UiRecorder recorder;
     recorder.AnswerModal(wxID_OK);
