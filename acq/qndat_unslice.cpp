@@ -57,13 +57,17 @@ bool QnDatUnsliceAvx2Available() {
 // 23 down to 0, then byte 0 (the sign) eight times more. The top bit of every byte is
 // then chip 7's bit, and movemask gathers those 32 bits into chip 7's sign-extended value;
 // adding the bytes to themselves shifts the next chip's bits to the top.
-__attribute__((target("avx2"))) void QnDatUnsliceAvx2(const uint8_t* sliced, int32_t* channels) {
+__attribute__((target("avx2"))) static __m256i ValueBitBytes(const uint8_t* sliced) {
     __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(sliced));      // bytes 0-15
     __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(sliced + 16));  // bytes 16-23
     __m128i tail = _mm_unpacklo_epi64(_mm_srli_si128(first, 8), last);              // bytes 8-23
     __m128i low = _mm_shuffle_epi8(tail, _mm_setr_epi8(15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0));
     __m128i high = _mm_shuffle_epi8(first, _mm_setr_epi8(7, 6, 5, 4, 3, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0));
-    __m256i bits = _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
+}
+
+__attribute__((target("avx2"))) void QnDatUnsliceAvx2(const uint8_t* sliced, int32_t* channels) {
+    __m256i bits = ValueBitBytes(sliced);
     int mask[QN_CHANNELS];
     for (int k = QN_CHANNELS - 1; k >= 0; --k) {
         mask[k] = _mm256_movemask_epi8(bits);
@@ -74,10 +78,23 @@ __attribute__((target("avx2"))) void QnDatUnsliceAvx2(const uint8_t* sliced, int
                                                                                 mask[4], mask[5], mask[6], mask[7]));
 }
 
+__attribute__((target("avx2"))) void QnDatUnsliceFourAvx2(const uint8_t* sliced, int32_t* channels) {
+    // Shifting each 16-bit lane left by 4 puts every byte's bit 3 (chip 3's) on top; the
+    // bits that cross into the upper byte land below it and never reach the top.
+    __m256i bits = _mm256_slli_epi16(ValueBitBytes(sliced), 4);
+    int mask[4];
+    for (int k = 3; k >= 0; --k) {
+        mask[k] = _mm256_movemask_epi8(bits);
+        bits = _mm256_add_epi8(bits, bits);
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(channels), _mm_setr_epi32(mask[0], mask[1], mask[2], mask[3]));
+}
+
 #else
 
 bool QnDatUnsliceAvx2Available() { return false; }
 void QnDatUnsliceAvx2(const uint8_t* sliced, int32_t* channels) { QnDatUnslicePortable(sliced, channels); }
+void QnDatUnsliceFourAvx2(const uint8_t* sliced, int32_t* channels) { QnDatUnslicePortable(sliced, channels); }
 
 #endif
 

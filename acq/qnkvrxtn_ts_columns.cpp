@@ -38,7 +38,7 @@ double SampleTime(int64_t sample) {
 // A data half (checked when stamped) as the column of sample `sample`.
 void WriteColumn(const uint8_t* half, int64_t sample, QnKvrXtnColumn* column) {
     alignas(32) int32_t chan[QN_CHANNELS];
-    QnDatUnslice(half + 8, chan);
+    QnDatUnsliceFour(half + 8, chan);
     column->Sample = sample;
     for (int k = 0; k < QN_COLUMN_CHANNELS; ++k) column->Chan[k] = chan[k];
     column->Digital = half[2];

@@ -70,17 +70,21 @@ TEST(Unslice, EveryFormMatchesTheReferenceOnRandomAndSingleBitInputs) {
     struct Form {
         const char* name;
         void (*unslice)(const uint8_t*, int32_t*);
+        int channels;  // the leading channels the form gives
     };
-    std::vector<Form> forms = {{"portable", QnDatUnslicePortable}, {"chosen", [](const uint8_t* b, int32_t* c) {
-                                                                        ASSERT_EQ(QnDatUsbAnalogUnslice(b, c), 1);
-                                                                    }}};
-    if (QnDatUnsliceAvx2Available()) forms.push_back({"avx2", QnDatUnsliceAvx2});
+    std::vector<Form> forms = {{"portable", QnDatUnslicePortable, 8},
+                               {"chosen", [](const uint8_t* b, int32_t* c) { ASSERT_EQ(QnDatUsbAnalogUnslice(b, c), 1); }, 8},
+                               {"chosen four", QnDatUnsliceFour, 4}};
+    if (QnDatUnsliceAvx2Available()) {
+        forms.push_back({"avx2", QnDatUnsliceAvx2, 8});
+        forms.push_back({"avx2 four", QnDatUnsliceFourAvx2, 4});
+    }
     for (const Form& form : forms) {
         for (size_t i = 0; i < inputs.size(); ++i) {
             int32_t want[8], got[8];
             ReferenceUnslice(inputs[i].data(), want);
             form.unslice(inputs[i].data(), got);
-            ASSERT_EQ(0, std::memcmp(want, got, sizeof want)) << form.name << " form, input " << i;
+            ASSERT_EQ(0, std::memcmp(want, got, form.channels * sizeof(int32_t))) << form.name << " form, input " << i;
         }
     }
 }
