@@ -25,20 +25,37 @@ void ReportInterval() {
     out.StatusCount = 2;
 }
 
+// What times the samples of one pass, read from the run once per pass: the compiler
+// must otherwise read it again for every column, as column writes may alias the run.
+struct PassClock {
+    bool FromStart;     // TCXO: from the run's start time
+    bool Interpolated;  // between the two points
+    double StartTime;
+    double Period;
+    QnKvrXtnTs Left;
+    QnKvrXtnTs Right;
+};
+
+PassClock ClockOfPass() {
+    return {GpsModel == QN_GPS_TCXO, TsRun.Points == 2 && TsRun.IntervalTimed, TsRun.StartTime, SamplePeriod,
+            TsRun.TsLeft, TsRun.TsRight};
+}
+
 // The UTC time of a sample, QN_TIME_UNSET when the run cannot give one.
-double SampleTime(int64_t sample) {
+double SampleTime(const PassClock& clock, int64_t sample) {
     double time = QN_TIME_UNSET;
-    if (GpsModel == QN_GPS_TCXO)
-        TsFromStart(TsRun.StartTime, SamplePeriod, sample, &time);
-    else if (TsRun.Points == 2 && TsRun.IntervalTimed)
-        ComputeTime(&TsRun.TsLeft, &TsRun.TsRight, sample, &time);
+    if (clock.FromStart)
+        TsFromStart(clock.StartTime, clock.Period, sample, &time);
+    else if (clock.Interpolated)
+        ComputeTime(&clock.Left, &clock.Right, sample, &time);
     return time;
 }
 
 // A data half (checked when stamped) as the column of sample `sample`.
-void WriteColumn(const uint8_t* half, int64_t sample, QnKvrXtnColumn* column) {
+inline void WriteColumn(const PassClock& clock, const uint8_t* half, int64_t sample, QnKvrXtnColumn* column) {
     alignas(32) int32_t chan[QN_CHANNELS];
     QnDatUnsliceFour(half + 8, chan);
+    double time = SampleTime(clock, sample);
     column->Sample = sample;
     for (int k = 0; k < QN_COLUMN_CHANNELS; ++k) column->Chan[k] = chan[k];
     column->Digital = half[2];
@@ -46,16 +63,16 @@ void WriteColumn(const uint8_t* half, int64_t sample, QnKvrXtnColumn* column) {
     column->Toggle = half[1];
     column->GGA = half[3];
     column->OnBoardCount = QnDatUsbOnBoardCount(half + 4);
-    column->Time = SampleTime(sample);
+    column->Time = time;
 }
 
 // The oldest packet waiting for columns to its two columns.
-void WritePacketColumns(const QnSampleSlot& slot) {
+void WritePacketColumns(const PassClock& clock, const QnSampleSlot& slot) {
     QnSamplePacketArray& a = TsRun.SamplePackets;
     QnConvertOutputs& out = TsRun.Out;
     int64_t sample = slot.FirstSample;
-    WriteColumn(slot.Packet.Byte, sample, &out.Columns[out.ColumnCount]);
-    WriteColumn(slot.Packet.Byte + QN_PACKET_HALF_SIZE, sample + 1, &out.Columns[out.ColumnCount + 1]);
+    WriteColumn(clock, slot.Packet.Byte, sample, &out.Columns[out.ColumnCount]);
+    WriteColumn(clock, slot.Packet.Byte + QN_PACKET_HALF_SIZE, sample + 1, &out.Columns[out.ColumnCount + 1]);
     out.ColumnCount += 2;
     TsRun.NextColumnSample = sample + 2;
     a.ColumnRead = QnTsNext(a.ColumnRead, a.Capacity);
@@ -85,12 +102,13 @@ int TsProcessSamples(int bounded, int* error) {
     ReportInterval();
     QnConvertOutputs& out = TsRun.Out;
     const QnSamplePacketArray& a = TsRun.SamplePackets;
+    const PassClock clock = ClockOfPass();
     while (a.Waiting > 0) {
         const QnSampleSlot& slot = a.Slots[a.ColumnRead];
         if (bounded && slot.FirstSample >= limit) break;
         if (out.Columns == nullptr || out.ColumnCount + 1 >= out.ColumnCapacity)
             return QnTsFail(error, QNERR_ARRAY_FULL_PROCESSING_PACKETS, "SampleData array is full\n");
-        WritePacketColumns(slot);
+        WritePacketColumns(clock, slot);
     }
     QnSetError(error, QNERR_NONE);
     return 1;
