@@ -1,0 +1,222 @@
+// Gpstune as a user drives it, under openbox with xdotool, against gpssim:
+// the base model, Comm Setup on the sensor's port, Connect (scan), Get
+// Configuration, Power Save turned on in Sensor Configuration, Send
+// Configuration, Save As and Exit; the next start reopens the file and puts
+// the window where it was, and the sensor's log holds the uploaded lines.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/child_process.h"
+#include "tests/voltwin/program_session.h"
+
+namespace {
+
+using S = ProgramSession;
+
+const char kBaseModel[] = "^Set Base Model to\\.\\.\\.$";
+const char kMain[] = " - VELDOR Dravik Sensor Configuration Software$";
+const char kPleaseWait[] = "^Please Wait$";
+const char kQuestion[] = "^VELDOR Sensor Configuration Software$";
+constexpr int kLinkMs = 90000;  // the scan from 115200 bps down, or a download with detection
+
+struct Geometry {
+    std::string position;
+    std::string size;
+};
+
+Geometry GeometryOf(const std::string& window) {
+    std::istringstream lines(S::Capture({"xdotool", "getwindowgeometry", window}));
+    Geometry geometry;
+    for (std::string line; std::getline(lines, line);) {
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        const std::string value = line.substr(colon + 2);
+        if (line.find("Position") != std::string::npos) geometry.position = value.substr(0, value.find(' '));
+        if (line.find("Geometry") != std::string::npos) geometry.size = value;
+    }
+    return geometry;
+}
+
+// Answers the base model box with its default and returns the main window.
+std::string StartUp() {
+    const std::string box = S::WaitForWindow(kBaseModel, true, 30000);
+    if (box.empty()) return box;
+    S::Keys(box, "Return");
+    return S::WaitForWindow(kMain, true, 30000);
+}
+
+// Opens a menu command with its mnemonics ("alt+c", "s").
+void Menu(const std::string& main, const std::string& menu, const std::string& item) {
+    S::Keys(main, menu);
+    usleep(300000);
+    S::Capture({"xdotool", "key", "--clearmodifiers", item});
+}
+
+bool Visible(const char* pattern) { return !S::WaitForWindow(pattern, true, 100).empty(); }
+
+// Runs a link command that shows Please Wait and waits until it is gone;
+// the boxes that ask first get the answers' keys in turn.
+bool RunLinkCommand(const std::string& main, const std::string& key, const std::vector<std::string>& answers) {
+    S::Keys(main, key);
+    for (const std::string& answer : answers) {
+        const std::string box = S::WaitForWindow(kQuestion, true);
+        if (box.empty()) return false;
+        S::Keys(box, answer);
+        if (!S::WaitUntil([&] { return S::WaitForWindow(kQuestion, true, 100) != box; })) return false;
+    }
+    if (!S::WaitUntil([] { return Visible(kPleaseWait); }, 10000)) return false;
+    return S::WaitUntil([] { return !Visible(kPleaseWait); }, kLinkMs);
+}
+
+// The lines gpssim received, as its log shows them.
+std::vector<std::string> Received(const std::string& log) {
+    std::vector<std::string> lines;
+    std::istringstream text(TextOf(log));
+    for (std::string line; std::getline(text, line);) {
+        if (line.rfind("rx ", 0) == 0) lines.push_back(line.substr(3));
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& sentence) {
+    std::vector<std::string> fields;
+    std::istringstream text(sentence);
+    for (std::string field; std::getline(text, field, ',');) fields.push_back(field);
+    return fields;
+}
+
+TEST(GpstuneEditorSession, ConfigureSendSaveAndReopen) {
+    const std::string folder = std::filesystem::current_path().string();
+    setenv("KVRXTN_REGISTRY", (folder + "/registry").c_str(), 1);
+    setenv("GPSTUNE_PROFILE", (folder + "/Gpstune.INI").c_str(), 1);
+    setenv("KVRXTN_LOG_STDERR", "1", 1);
+    std::filesystem::remove(folder + "/Gpstune.INI");
+    std::filesystem::remove(folder + "/gpssim.log");
+    const std::string saved = folder + "/session.cfg";
+    std::filesystem::remove(saved);
+
+    ChildProcess sensor(GPSSIM_PATH, {"--port", "COM5", "--log", "gpssim.log"});
+    ASSERT_NE(sensor.ReadLine().find("COM5 is"), std::string::npos) << "gpssim did not publish COM5";
+
+    std::string title;
+    Geometry placed;
+    {
+        ChildProcess gpstune(GPSTUNE_PATH, {});
+        const std::string main = StartUp();
+        ASSERT_FALSE(main.empty()) << "no main window";
+        S::Capture({"xdotool", "windowmove", "--sync", main, "140", "90"});
+        placed = GeometryOf(main);
+
+        {
+            SCOPED_TRACE("Comm Setup: COM5 from the port list (COM2 by default), then OK");
+            Menu(main, "alt+c", "s");
+            const std::string setup = S::WaitForWindow("^Comm Setup$", true);
+            ASSERT_FALSE(setup.empty());
+            std::istringstream shell(S::Capture({"xdotool", "getwindowgeometry", "--shell", setup}));
+            int width = 0, height = 0;
+            for (std::string line; std::getline(shell, line);) {
+                if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
+                if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
+            }
+            // The port list at (50..110, 7) of the 174 x 66 dialog units.
+            S::Capture({"xdotool", "mousemove", "--sync", "--window", setup, std::to_string(width * 75 / 174),
+                        std::to_string(height * 13 / 66), "click", "1"});
+            usleep(700000);
+            S::Capture({"xdotool", "key", "Down", "Down", "Down", "Return"});
+            usleep(500000);
+            S::Keys(setup, "Return");
+            ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Comm Setup$"); }));
+        }
+        {
+            SCOPED_TRACE("Connect finds the sensor at 4800 bps");
+            Menu(main, "alt+c", "c");
+            const std::string box = S::WaitForWindow("^Auto Baud Rate Detection$", true, kLinkMs);
+            ASSERT_FALSE(box.empty());
+            S::Keys(box, "Return");
+            ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Auto Baud Rate Detection$"); }));
+        }
+        // Get Configuration replaces the new document, never uploaded and
+    // modified: Yes to go on, No to saving it.
+    ASSERT_TRUE(RunLinkCommand(main, "F8", {"Return", "alt+n"})) << "Get Configuration did not finish";
+        {
+            SCOPED_TRACE("Sensor Configuration: Power Save on, OK");
+            S::Keys(main, "F6");
+            const std::string dialog = S::WaitForWindow("^Sensor Configuration$", true);
+            ASSERT_FALSE(dialog.empty());
+            // Latitude's "&S" shares the mnemonic: it only moves the focus,
+            // to the first of the two, Power Save.
+            S::Keys(dialog, "alt+s");
+            usleep(300000);
+            S::Capture({"xdotool", "key", "space"});
+            usleep(300000);
+            S::Keys(dialog, "Return");
+            ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Sensor Configuration$"); }));
+        }
+        const size_t before = Received("gpssim.log").size();
+        S::Keys(main, "F9");
+        {
+            SCOPED_TRACE("the sensor received the configuration with Power Save on");
+            std::vector<std::string> lines;
+            std::string config1;  // the last line sent
+            S::WaitUntil(
+                [&] {
+                    lines = Received("gpssim.log");
+                    for (size_t i = before; i < lines.size(); ++i) {
+                        if (lines[i].rfind("$PVDRC1,", 0) == 0) config1 = lines[i];
+                    }
+                    return !config1.empty() && !Visible(kPleaseWait);
+                },
+                kLinkMs);
+            ASSERT_FALSE(config1.empty()) << "no $PVDRC1 line after Send Configuration";
+            const std::vector<std::string> fields = Fields(config1);
+            ASSERT_GT(fields.size(), 9u) << config1;
+            EXPECT_EQ(fields[9], "P") << config1;
+            bool sentConfig = false;
+            for (size_t i = before; i < lines.size(); ++i) sentConfig |= lines[i].rfind("$PVDRC,", 0) == 0;
+            EXPECT_TRUE(sentConfig) << "no $PVDRC line after Send Configuration";
+        }
+        {
+            SCOPED_TRACE("Save As session.cfg");
+            Menu(main, "alt+f", "a");
+            const std::string dialog = S::WaitForWindow("^Save As$", true);
+            ASSERT_FALSE(dialog.empty());
+            S::Keys(dialog, "ctrl+a");
+            S::Capture({"xdotool", "type", "--delay", "20", saved});
+            S::Capture({"xdotool", "key", "Return"});
+            ASSERT_TRUE(S::WaitUntil([&] { return S::WindowName(main).rfind("session", 0) == 0; }));
+            EXPECT_TRUE(std::filesystem::exists(saved));
+            title = S::WindowName(main);
+        }
+        Menu(main, "alt+f", "x");
+        ASSERT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
+    }
+
+    const std::string profile = TextOf("Gpstune.INI");
+    EXPECT_NE(profile.find("Port=5"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("File1=" + saved), std::string::npos) << profile;
+    EXPECT_NE(profile.find("[Window size]"), std::string::npos) << profile;
+
+    {
+        SCOPED_TRACE("the next start: the recent file and the window's place");
+        ChildProcess gpstune(GPSTUNE_PATH, {});
+        const std::string main = StartUp();
+        ASSERT_FALSE(main.empty()) << "no main window at the second start";
+        EXPECT_TRUE(S::WaitForName(main, title)) << S::WindowName(main);
+        const Geometry again = GeometryOf(main);
+        EXPECT_EQ(again.position, placed.position);
+        EXPECT_EQ(again.size, placed.size);
+        Menu(main, "alt+f", "x");
+        EXPECT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
+    }
+    sensor.Command("quit");
+    EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+}  // namespace
