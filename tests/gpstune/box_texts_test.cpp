@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "gpstune/app/sensor_config_dialog.h"
-#include "sim/gps/gps_simulator.h"
-#include "tests/gpstune/gpstune_fixture.h"
+#include "tests/gpstune/sensor_fixture.h"
 
 namespace {
 
@@ -27,11 +26,12 @@ struct BoxRow {
     const char* caption;
 };
 
-class BoxTextsTest : public GpstuneTest, public ::testing::WithParamInterface<BoxRow> {
+class BoxTextsTest : public GpstuneSensorTest, public ::testing::WithParamInterface<BoxRow> {
 public:
     using GpstuneTest::Command;
     using GpstuneTest::frame;
     using GpstuneTest::recorder;
+    using GpstuneSensorTest::sim;
 
     void PressButton(SensorCommand command) {
         auto dialog = std::make_unique<SensorConfigDlg>(frame, Config(), frame->Link());
@@ -46,24 +46,6 @@ public:
         Command(CmdFileNew);
     }
 
-protected:
-    void SetUp() override {
-        GpstuneTest::SetUp();
-        setenv("KVRXTN_REGISTRY", (std::filesystem::current_path() / "registry").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(sim.Start("COM5", &error)) << error;
-        ASSERT_EQ(sim.Command("period 50"), "ok");
-        IniProfileOpen(profile);
-        IniProfileWriteInt(PROFILE_COMMUNICATIONS, PROFILE_PORT, 5);
-        ASSERT_NE(Start(), nullptr);
-        frame->Link().TimeScale = 0.1;
-    }
-    void TearDown() override {
-        GpstuneTest::TearDown();
-        sim.Stop();
-    }
-
-    GpsSimulator sim;
 };
 
 void PrintTo(const BoxRow& row, std::ostream* out) { *out << row.legend; }

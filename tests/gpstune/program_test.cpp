@@ -10,30 +10,13 @@
 #include "gpstune/core/sensor_tables.h"
 #include "platform/civil_time.h"
 #include "sim/gps/gps_sentences.h"
-#include "sim/gps/gps_simulator.h"
-#include "tests/gpstune/gpstune_fixture.h"
+#include "tests/gpstune/sensor_fixture.h"
 #include "tests/support/fake_clock.h"
 
 namespace {
 
-class ProgramTest : public GpstuneTest {
+class ProgramTest : public GpstuneSensorTest {
 protected:
-    void SetUp() override {
-        GpstuneTest::SetUp();
-        setenv("KVRXTN_REGISTRY", (std::filesystem::current_path() / "registry").c_str(), 1);
-        std::string error;
-        ASSERT_TRUE(sim.Start("COM5", &error)) << error;
-        ASSERT_EQ(sim.Command("period 50"), "ok");
-        IniProfileOpen(profile);
-        IniProfileWriteInt(PROFILE_COMMUNICATIONS, PROFILE_PORT, 5);
-        ASSERT_NE(Start(), nullptr);
-        frame->Link().TimeScale = 0.1;
-    }
-    void TearDown() override {
-        GpstuneTest::TearDown();
-        sim.Stop();
-    }
-
     // The lines the sensor received, as its log shows them.
     std::vector<std::string> Received() {
         std::vector<std::string> lines;
@@ -56,7 +39,6 @@ protected:
         return frame->GetMenuBar()->IsEnabled(UiWxId(id));
     }
 
-    GpsSimulator sim;
 };
 
 struct EnableRow {
