@@ -43,12 +43,15 @@ protected:
         S::Keys(box, "Return");
         ASSERT_TRUE(S::WaitUntil([] { return S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}).empty(); }));
     }
-    // Presses keys in the dialog and waits until the measurement they start has ended.
+    // Presses keys in the dialog and waits until the measurement they start has succeeded
+    // and the dialog takes input again: the counts are computed only after the dialog
+    // is enabled, and keys pressed before that are dropped.
     static bool Measure(const std::string& window, const std::string& keys) {
         const int before = TraceCount("TrmMeasure Enter");
+        const int computedBefore = TraceCount("TrmCompute Exit");
         S::Keys(window, keys);
-        return S::WaitUntil([&] { return TraceCount("TrmMeasure Enter") > before && TraceCount("read result") +
-                                      TraceCount("TrmMeasure VmxAtodRead result 0") > before; }, 30000);
+        return S::WaitUntil([&] { return TraceCount("TrmMeasure Enter") > before &&
+                                         TraceCount("TrmCompute Exit") > computedBefore; }, 30000);
     }
 
     ProgramSession session;
