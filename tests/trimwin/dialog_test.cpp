@@ -194,10 +194,20 @@ TEST_F(Dialog, SwitchingChannelAndBackKeepsTheEditsAndExitThenAsks) {
     EXPECT_EQ(Field(TrimwinValueBCtl), "2.500000");
     EXPECT_EQ(dialog->ValuesChanged, 1);
 
-    // A number typed into the channel box picks that channel; other text does nothing.
-    for (const char* typed : {"", "x", "9", "2"}) Type(TrimwinChannelCtl, typed);
+    // A number typed into the channel box switches nothing by itself; a selection change
+    // that finds no selection takes it when it names a channel in use.
+    Type(TrimwinChannelCtl, "2");
+    ASSERT_EQ(ChannelList()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(dialog->CurrentChannel, 0);
+    EXPECT_EQ(Field(TrimwinTitleCtl), "Pressure");
+    SelectionChange();
     EXPECT_EQ(dialog->CurrentChannel, 2);
     EXPECT_EQ(Field(TrimwinTitleCtl), "Channel  2");
+    for (const char* typed : {"", "x", "9", "-1"}) {
+        Type(TrimwinChannelCtl, typed);
+        SelectionChange();
+        EXPECT_EQ(dialog->CurrentChannel, 2) << typed;
+    }
 
     recorder.AnswerBox(wxCANCEL);
     Click(TrimwinExitBtn);

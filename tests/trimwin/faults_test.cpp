@@ -1,5 +1,5 @@
 // Trimwin in-process on bad input and failing boards: field text that does
-// not convert, titles the calibration file cannot carry, settings errors at
+// not convert or is refused, titles the calibration file cannot carry, settings errors at
 // start, measurements without samples and boards that cannot be opened.
 #include <wx/filefn.h>
 
@@ -50,24 +50,67 @@ TEST(TrimwinNumbers, ConvertOnlyWhenTheFieldHoldsOneFiniteNumberThatFits) {
     EXPECT_EQ(TrimwinValueText(-0.1), "-0.100000");
 }
 
-// Counts too large for an int and values that are not finite leave the fields'
-// last good numbers (and their neighbours) in place; the file stays readable.
-TEST_F(Faults, FieldsThatDoNotConvertKeepTheirLastGoodNumber) {
+// A value field without a finite number refuses Save and its own measurement,
+// naming the channel and the field: nothing is written or measured, and the
+// other input still measures.
+TEST_F(Faults, AValueThatIsNotAFiniteNumberRefusesSaveAndItsMeasurement) {
+    ASSERT_NE(StartWith(""), nullptr);
+    PickChannel(1);
+    Type(TrimwinValueACtl, "1.5");
+    Type(TrimwinValueBCtl, "2.5");
+    Click(TrimwinSaveBtn);
+    ASSERT_EQ(Status(), " Saved results in file Trm.ini.");
+    const std::string saved = ReadWholeFile("Trm.ini");
+    const TrmState before = gTrmState;
+    struct Input {
+        const char* letter;
+        int value;
+        int button;
+        int otherButton;
+    };
+    const Input inputs[] = {
+        {"A", TrimwinValueACtl, TrimwinMeasureABtn, TrimwinMeasureBBtn},
+        {"B", TrimwinValueBCtl, TrimwinMeasureBBtn, TrimwinMeasureABtn},
+    };
+    for (const Input& input : inputs) {
+        const wxString good = Field(input.value);
+        for (const char* text : {"inf", "nan", "1e999", "-1e999", "abc", "1.5V", ""}) {
+            const std::string legend = std::string(input.letter) + " '" + text + "'";
+            Type(input.value, text);
+            const int changed = dialog->ValuesChanged;
+            Click(TrimwinSaveBtn);
+            EXPECT_EQ(Status(), wxString::Format(" Not saved: Value %s of channel 1 is not a number.", input.letter))
+                << legend;
+            EXPECT_EQ(ReadWholeFile("Trm.ini"), saved) << legend;
+            EXPECT_EQ(dialog->ValuesChanged, changed) << legend;
+            const int requests = model.Requests();
+            Click(input.button);
+            EXPECT_EQ(Status(), wxString::Format(" Not measured: Value %s of channel 1 is not a number.", input.letter))
+                << legend;
+            EXPECT_EQ(model.Requests(), requests) << legend << ": the board is left alone";
+        }
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(gTrmState.ValueA[c], before.ValueA[c]) << input.letter << ", channel " << c;
+            EXPECT_EQ(gTrmState.ValueB[c], before.ValueB[c]) << input.letter << ", channel " << c;
+        }
+        Click(input.otherButton);
+        EXPECT_EQ(Status(), wxString::Format(" Measurement complete for value %s.", input.letter[0] == 'A' ? "B" : "A"));
+        Type(input.value, good);
+    }
+    EXPECT_EQ(recorder.boxes.size(), 0u) << LastBox();
+}
+
+// Counts too large for an int leave the fields' last good numbers; the file stays readable.
+TEST_F(Faults, CountsThatDoNotFitKeepTheirLastGoodNumber) {
     ASSERT_NE(StartWith(""), nullptr);
     const TrmState before = gTrmState;
-    for (const char* text : {"inf", "nan", "1e999", "-1e999", "abc", "1.5V"}) {
-        Type(TrimwinValueACtl, text);
-        Type(TrimwinValueBCtl, text);
-        Type(TrimwinCountsACtl, "4294967296");
-        Type(TrimwinCountsBCtl, "-4294967297");
-        Click(TrimwinSaveBtn);
-        EXPECT_EQ(Status(), " Saved results in file Trm.ini.") << text;
-        for (int c = 0; c < 4; ++c) {
-            EXPECT_EQ(gTrmState.ValueA[c], before.ValueA[c]) << text << ", channel " << c;
-            EXPECT_EQ(gTrmState.ValueB[c], before.ValueB[c]) << text << ", channel " << c;
-            EXPECT_EQ(gTrmState.CountsA[c], before.CountsA[c]) << text << ", channel " << c;
-            EXPECT_EQ(gTrmState.CountsB[c], before.CountsB[c]) << text << ", channel " << c;
-        }
+    Type(TrimwinCountsACtl, "4294967296");
+    Type(TrimwinCountsBCtl, "-4294967297");
+    Click(TrimwinSaveBtn);
+    EXPECT_EQ(Status(), " Saved results in file Trm.ini.");
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_EQ(gTrmState.CountsA[c], before.CountsA[c]) << "channel " << c;
+        EXPECT_EQ(gTrmState.CountsB[c], before.CountsB[c]) << "channel " << c;
     }
     ASSERT_EQ(VmxIniRead("Trm.ini"), 1);
     EXPECT_TRUE(std::isfinite(gVmxSettings.Channel[0].ChannelSlope));

@@ -1,6 +1,7 @@
 // Trimwin as a whole program on the simulator program (kvrsim), driven by its
 // keys with xdotool: a calibration measured and saved, the simulator dying
-// during a measurement, rapid Measure clicks, and Help without an editor.
+// during a measurement, rapid Measure clicks, text in a value field refused at
+// Save, and Help without an editor.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -100,6 +101,57 @@ TEST_F(Program, MeasureClicksMadeWhileOneRunsAreDropped) {
     S::Keys(window, "Escape");  // reaches the dialog only once the measurement has ended
     EXPECT_EQ(S::WaitExit(trimwin, 30000), 0);
     EXPECT_EQ(TraceCount("TrmMeasure Enter"), 1);
+}
+
+// A part of the dialog in its template's dialog units (253 x 201): its pixels.
+std::string DialogPixels(const std::string& window, int x, int y, int width, int height) {
+    const auto [w, h] = S::WindowSize(window);
+    return S::Pixels(window, x * w / 253, y * h / 201, width * w / 253, height * h / 201);
+}
+// The inside of the status line (12, 159, 229 x 10 units).
+std::string StatusPixels(const std::string& window) { return DialogPixels(window, 13, 160, 227, 8); }
+// Whether the pixels hold more than one colour (text is drawn on them).
+bool HoldsText(const std::string& rgb) {
+    for (size_t at = 3; at + 3 <= rgb.size(); at += 3)
+        if (rgb.compare(at, 3, rgb, 0, 3) != 0) return true;
+    return false;
+}
+// Clicks into Value B (200, 78, 40 x 12 units) and types text over its contents.
+void TypeValueB(const std::string& window, const std::string& text) {
+    const auto [w, h] = S::WindowSize(window);
+    S::Capture({"xdotool", "mousemove", "--window", window, std::to_string(220 * w / 253),
+                std::to_string(84 * h / 201), "click", "1"});
+    S::Keys(window, "ctrl+a");
+    S::Capture({"xdotool", "type", "--delay", "20", text});
+}
+
+TEST_F(Program, TextInValueBIsRefusedAtSaveAndTrmIniStaysAsItWas) {
+    const std::string window = StartWithDefaults();
+    ASSERT_FALSE(window.empty());
+    std::string idle;
+    ASSERT_TRUE(S::WaitUntil([&] { return HoldsText(idle = StatusPixels(window)); }));
+    S::Keys(window, "alt+s");
+    std::string saved;
+    ASSERT_TRUE(S::WaitUntil([&] { return (saved = StatusPixels(window)) != idle && !TextOf("Trm.ini").empty(); }));
+    const std::string file = TextOf("Trm.ini");
+    const int computed = TraceCount("TrmCompute Exit");
+
+    TypeValueB(window, "abc");
+    S::Keys(window, "alt+s");
+    std::string refused;
+    EXPECT_TRUE(S::WaitUntil([&] { return HoldsText(refused = StatusPixels(window)) && refused != saved; }))
+        << "no status line for the refused Save";
+    EXPECT_EQ(TextOf("Trm.ini"), file);
+    EXPECT_EQ(TraceCount("TrmCompute Exit"), computed) << "nothing computed for the refused Save";
+
+    // The value as it was: the same file, and the same status line as the first Save.
+    TypeValueB(window, "7.629392");
+    S::Keys(window, "alt+s");
+    EXPECT_TRUE(S::WaitUntil([&] { return StatusPixels(window) == saved; }));
+    EXPECT_EQ(TraceCount("TrmCompute Exit"), computed + 1);
+    EXPECT_EQ(TextOf("Trm.ini"), file);
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin), 0);
 }
 
 // Help with no editor to be had: the editor started ends at once.

@@ -35,13 +35,17 @@ public:
         event.SetEventObject(Control(id));
         dialog->ProcessWindowEvent(event);
     }
+    wxComboBox* ChannelList() const { return static_cast<wxComboBox*>(Control(TrimwinChannelCtl)); }
     // Picks a channel from the list.
     void PickChannel(int channel) {
-        auto* list = static_cast<wxComboBox*>(Control(TrimwinChannelCtl));
-        list->SetSelection(channel);
-        wxCommandEvent event(wxEVT_COMBOBOX, list->GetId());
-        event.SetInt(channel);
-        event.SetEventObject(list);
+        ChannelList()->SetSelection(channel);
+        SelectionChange();
+    }
+    // The list's selection-change notification, for whatever the list holds now.
+    void SelectionChange() {
+        wxCommandEvent event(wxEVT_COMBOBOX, ChannelList()->GetId());
+        event.SetInt(ChannelList()->GetSelection());
+        event.SetEventObject(ChannelList());
         dialog->ProcessWindowEvent(event);
     }
     void Key(int keyCode) {

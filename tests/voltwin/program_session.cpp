@@ -194,6 +194,26 @@ std::string ProgramSession::WindowName(const std::string& window) {
     return name.substr(0, name.find('\n'));
 }
 
+std::pair<int, int> ProgramSession::WindowSize(const std::string& window) {
+    std::istringstream shell(Capture({"xdotool", "getwindowgeometry", "--shell", window}));
+    std::pair<int, int> size{0, 0};
+    for (std::string line; std::getline(shell, line);) {
+        if (line.rfind("WIDTH=", 0) == 0) size.first = std::atoi(line.c_str() + 6);
+        if (line.rfind("HEIGHT=", 0) == 0) size.second = std::atoi(line.c_str() + 7);
+    }
+    return size;
+}
+
+std::string ProgramSession::Pixels(const std::string& window, int x, int y, int width, int height) {
+    std::vector<std::string> argv{"import", "-silent", "-window", window};
+    if (width > 0) {
+        argv.insert(argv.end(), {"-crop", std::to_string(width) + "x" + std::to_string(height) + "+" +
+                                              std::to_string(x) + "+" + std::to_string(y)});
+    }
+    argv.push_back("rgb:-");
+    return Capture(argv);
+}
+
 bool ProgramSession::WaitForName(const std::string& window, const std::string& name, int deadlineMs) {
     return WaitUntil([&] { return WindowName(window) == name; }, deadlineMs);
 }

@@ -55,6 +55,11 @@ public:
     static std::string WindowName(const std::string& window);
     // Waits until the window's name is name; false when it never is.
     static bool WaitForName(const std::string& window, const std::string& name, int deadlineMs = 10000);
+    // The window's size in pixels; (0, 0) when it cannot be had.
+    static std::pair<int, int> WindowSize(const std::string& window);
+    // The window's pixels as raw RGB bytes, or those of the part at x, y of width by
+    // height when width is not 0; "" when they cannot be had.
+    static std::string Pixels(const std::string& window, int x = 0, int y = 0, int width = 0, int height = 0);
     // Activates the window and types keys ("ctrl+r", "Return").
     static void Keys(const std::string& window, const std::string& keys);
     // The output of a program run to its end.

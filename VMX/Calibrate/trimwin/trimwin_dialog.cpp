@@ -118,7 +118,6 @@ void CTrmDlg::BindHandlers() {
     Bind(wxEVT_TEXT, &CTrmDlg::OnPlacesDigitsChange, this, UiWxId(TrimwinPlacesCtl));
     Bind(wxEVT_TEXT, &CTrmDlg::OnPlacesDigitsChange, this, UiWxId(TrimwinDigitsCtl));
     Bind(wxEVT_COMBOBOX, &CTrmDlg::OnChannelChange, this, UiWxId(TrimwinChannelCtl));
-    Bind(wxEVT_TEXT, &CTrmDlg::OnChannelTyped, this, UiWxId(TrimwinChannelCtl));
     Bind(wxEVT_CHAR_HOOK, &CTrmDlg::OnCharHook, this);
     Bind(wxEVT_CLOSE_WINDOW, &CTrmDlg::OnClose, this);
 }
@@ -169,17 +168,6 @@ void CTrmDlg::OnChannelChange(wxCommandEvent&) {
     ValuesChanged = 1;
 }
 
-// A channel number typed into the box takes effect once it names another channel in use.
-void CTrmDlg::OnChannelTyped(wxCommandEvent&) {
-    int channel = -1;
-    if (!TrimwinParseInt(FieldText(TrimwinChannelCtl), &channel)) return;
-    if (channel < 0 || channel >= VmxChannelsInUse() || channel == CurrentChannel) return;
-    ExchangeChannel(true);
-    CurrentChannel = channel;
-    ExchangeChannel(false);
-    ValuesChanged = 1;
-}
-
 // Esc and the close box end the dialog at once: no save question, no editor
 // check. F1 is Help.
 void CTrmDlg::OnCharHook(wxKeyEvent& event) {
@@ -201,6 +189,13 @@ void CTrmDlg::OnMeasureB() { Measure(TRM_INPUT_B); }
 void CTrmDlg::OnSave() {
     Focus(TrimwinSaveBtn);
     ExchangeChannel(true);
+    for (const Input& input : kInputs) {
+        if (!HoldsValue(input.valueId)) {
+            SetStatus(wxString::Format(" Not saved: Value %s of channel %d is not a number.", input.letter,
+                                       CurrentChannel));
+            return;
+        }
+    }
     const int quoted = ChannelWithQuote();
     if (quoted >= 0) {
         SetStatus(wxString::Format(" Not saved: a title or units text of channel %d holds a double quote.", quoted));
@@ -303,6 +298,11 @@ void CTrmDlg::ShowFormatExample() {
 void CTrmDlg::Measure(int which) {
     const Input& input = kInputs[which];
     Focus(input.buttonId);
+    if (!HoldsValue(input.valueId)) {
+        SetStatus(wxString::Format(" Not measured: Value %s of channel %d is not a number.", input.letter,
+                                   CurrentChannel));
+        return;
+    }
     SetStatus(wxString::Format(" Measuring counts for value %s.  Please wait...", input.letter));
     double* value = which == TRM_INPUT_A ? &gTrmState.ValueA[CurrentChannel] : &gTrmState.ValueB[CurrentChannel];
     ReadValue(FieldText(input.valueId), value);
@@ -322,6 +322,11 @@ void CTrmDlg::Measure(int which) {
     TrmCompute();
     SetStatus(wxString::Format(" Measurement complete for value %s.", input.letter));
     ValuesChanged = 1;
+}
+
+bool CTrmDlg::HoldsValue(int id) const {
+    double value = 0.0;
+    return TrimwinParseValue(FieldText(id), &value);
 }
 
 int CTrmDlg::ChannelWithQuote() const {

@@ -47,7 +47,6 @@ private:
     void OnTextChange(wxCommandEvent& event);
     void OnPlacesDigitsChange(wxCommandEvent& event);
     void OnChannelChange(wxCommandEvent& event);
-    void OnChannelTyped(wxCommandEvent& event);
     void OnCharHook(wxKeyEvent& event);
     void OnClose(wxCloseEvent& event);
 
@@ -57,7 +56,10 @@ private:
     void ShowChannel();
     // Format example and status line from the places and digits fields.
     void ShowFormatExample();
+    // A measurement of input A or B; refused while its value field holds no finite number.
     void Measure(int which);
+    // Whether the value field holds a finite number.
+    bool HoldsValue(int id) const;
     // The channel in use whose title or units hold a double quote, or -1.
     int ChannelWithQuote() const;
     void SetStatus(const wxString& text);
