@@ -1,8 +1,9 @@
 // Plotwin's commands, keys, scroll bars and pointer in-process: moves through
 // a file with the read failure at its end, the buffer keys, the amplitude
-// keys, scrolling, Open (good, unreadable, rejected, cancelled), the toggles
+// keys, scrolling, Open (good, unreadable, refused, cancelled), the toggles
 // with their check marks, the status bar, F2 and the status panes.
 #include <cstdio>
+#include <string>
 
 #include "tests/plotwin/plotwin_fixture.h"
 
@@ -210,25 +211,69 @@ TEST_F(Commands, OpenAskedWithTheDialogAndChecked) {
     EXPECT_EQ(window->CtrlDown(), 0);
 }
 
-TEST_F(Commands, RejectedOpenKeepsTheOldTracesAndStatus) {
-    WriteScan("a.asc", Points(3000));
-    WriteWholeFile("text.asc", "line 1\nline 2\nline 3\nline 4\n");
-    ASSERT_NE(Start({"a.asc"}), nullptr);
-    const PlotRaster before = Image();
-    recorder.AnswerFile("text.asc");
-    Command(PlotwinCmdOpen);
-    ASSERT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_NE(LastBox().find("Unsupported asc file format, must be fw, fw_hex, fw_debug\n"), std::string::npos);
-    EXPECT_EQ(App().FileOpen, 0);
-    EXPECT_EQ(Pane(2), "  AutoDC  a.asc  Pt 0 to 1151");
-    const PlotRaster& after = Image();
+int DifferingPixels(const PlotRaster& a, const PlotRaster& b) {
     int differing = 0;
-    for (int y = 0; y < after.Height(); ++y)
-        for (int x = 0; x < after.Width(); ++x) differing += after.Pixel(x, y) != before.Pixel(x, y);
-    EXPECT_EQ(differing, 0);
-    Command(PlotwinCmdNext);  // nothing is read any more
-    EXPECT_EQ(recorder.boxes.size(), 1u);
-    EXPECT_NE(Pane(2).find("a.asc"), std::string::npos);
+    for (int y = 0; y < a.Height(); ++y)
+        for (int x = 0; x < a.Width(); ++x) differing += a.Pixel(x, y) != b.Pixel(x, y);
+    return differing;
+}
+
+// A refused Open leaves the view wholly on the previous file, and its moves read that
+// file as before; the box names the refused file.
+TEST_F(Commands, RefusedOpenLeavesTheViewOnThePreviousFile) {
+    WriteScan("a.asc", Points(3000));
+    WriteRefusedScanFiles();
+    ASSERT_NE(Start({"a.asc"}), nullptr);
+    Command(PlotwinCmdNext);
+    Command(PlotwinCmdNext);
+    window->MarkForRepaint();
+    const PlotRaster at256 = Image();
+    Command(PlotwinCmdPrevious);
+    window->MarkForRepaint();
+    const PlotRaster at128 = Image();
+    const std::string title = Title();
+    for (const char* refused : {"noise.asc", "header.asc"}) {
+        SCOPED_TRACE(refused);
+        recorder.boxes.clear();
+        recorder.AnswerFile(refused);
+        Command(PlotwinCmdOpen);
+        ASSERT_FALSE(recorder.boxes.empty());
+        EXPECT_NE(LastBox().find(App().CurrentFolder + "/" + refused), std::string::npos) << LastBox();
+        EXPECT_EQ(App().FileOpen, 1);
+        EXPECT_EQ(App().DataFileName, "a.asc");
+        EXPECT_EQ(App().StartPoint, 128);
+        EXPECT_EQ(Pane(2), "  AutoDC  a.asc  Pt 128 to 1279");
+        EXPECT_EQ(Title(), title);
+        EXPECT_EQ(DifferingPixels(Image(), at128), 0);
+
+        recorder.boxes.clear();
+        Command(PlotwinCmdNext);
+        EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+        EXPECT_EQ(Pane(2), "  AutoDC  a.asc  Pt 256 to 1407");
+        window->MarkForRepaint();
+        EXPECT_EQ(DifferingPixels(Image(), at256), 0);
+        Command(PlotwinCmdPrevious);
+    }
+}
+
+// With no file open before, a refused Open leaves the view empty.
+TEST_F(Commands, RefusedOpenWithoutAFileLeavesTheViewEmpty) {
+    WriteRefusedScanFiles();
+    ASSERT_NE(Start({}), nullptr);
+    const PlotRaster empty = Image();
+    const std::string pane = Pane(2);
+    for (const char* refused : {"noise.asc", "header.asc"}) {
+        SCOPED_TRACE(refused);
+        recorder.AnswerFile(refused);
+        Command(PlotwinCmdOpen);
+        EXPECT_EQ(App().FileOpen, 0);
+        EXPECT_EQ(App().BuffersReady, 0);
+        EXPECT_EQ(Pane(2), pane);
+        Command(PlotwinCmdNext);
+        EXPECT_EQ(App().StartPoint, 128) << "moves read nothing";
+        EXPECT_EQ(DifferingPixels(Image(), empty), 0);
+        Command(PlotwinCmdPrevious);
+    }
 }
 
 TEST_F(Commands, TogglesFollowedByCheckMarksAndPanes) {

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,16 +48,7 @@ protected:
     }
     // xdotool's arguments that move the pointer onto the dialog's OK button.
     static std::vector<std::string> MoveToOk(const std::string& dialog) {
-        std::istringstream shell(S::Capture({"xdotool", "getwindowgeometry", "--shell", dialog}));
-        int width = 0, height = 0;
-        for (std::string line; std::getline(shell, line);) {
-            const size_t equals = line.find('=');
-            if (equals == std::string::npos) continue;
-            const std::string name = line.substr(0, equals);
-            const int value = std::atoi(line.c_str() + equals + 1);
-            if (name == "WIDTH") width = value;
-            if (name == "HEIGHT") height = value;
-        }
+        const auto [width, height] = S::WindowSize(dialog);
         return {"xdotool", "mousemove", "--sync", "--window", dialog, std::to_string(static_cast<int>(width * kOkX)),
                 std::to_string(static_cast<int>(height * kOkY))};
     }

@@ -8,6 +8,7 @@
 #include <wx/menu.h>
 #include <wx/statusbr.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,16 @@
 #include "tests/support/fake_clock.h"
 #include "tests/support/test_files.h"
 #include "tests/ui/ui_test_support.h"
+
+// Files that File > Open refuses: random bytes ("noise.asc") and a scan header
+// without a single data line ("header.asc").
+inline void WriteRefusedScanFiles() {
+    std::mt19937 noise(27);
+    std::string bytes(4096, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(noise());
+    WriteWholeFile("noise.asc", bytes);
+    WriteWholeFile("header.asc", ScanGenHeader(ScanGenOptions{}));
+}
 
 class PlotwinTest : public ::testing::Test {
 protected:

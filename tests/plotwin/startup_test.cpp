@@ -43,7 +43,7 @@ TEST_F(Startup, CommandLines) {
         {"a good file", {"good.asc"}, true, -1, ""},
         {"usage", {"/?"}, false, 0, "Plotwin can be started with zero or one.\n"},
         {"usage with blanks", {" /? "}, false, 0, "Plotwin can be started with zero or one.\n"},
-        {"a rejected file", {"text.asc"}, false, 1, "\n\nUnsupported asc file format, must be fw, fw_hex, fw_debug\n"},
+        {"a rejected file", {"text.asc"}, false, 1, "text.asc, must be fw, fw_hex, fw_debug\n"},
         {"a missing file", {"missing.asc"}, true, -1, "\n\nmissing.asc\nCommand line ignored: .asc or .csv file"},
         {"an option only", {"/h"}, true, -1, "\n\n/h\nCommand line ignored"},
     };

@@ -16,8 +16,6 @@
 
 namespace {
 
-const std::string kUnsupported = "Unsupported asc file format, must be fw, fw_hex, fw_debug\n";
-
 ScanGenOptions Options(int format, int64_t points, int lineEndBytes = 2) {
     ScanGenOptions options;
     options.format = format;
@@ -98,7 +96,9 @@ TEST_F(ScanDataTest, SecondLinesThatNameNoFormatAreRefused) {
         WriteWholeFile("bad.asc", c.bytes);
         app.FormatKind = ScanFormatFwHex;
         EXPECT_EQ(OpenAscFile(app, "bad.asc"), 0) << c.legend;
-        EXPECT_EQ(app.ErrorText, kUnsupported) << c.legend;
+        EXPECT_EQ(app.ErrorText,
+                  "Unsupported asc file format in " + ScanFullPath("bad.asc") + ", must be fw, fw_hex, fw_debug\n")
+            << c.legend;
         EXPECT_EQ(app.FileOpen, 0) << c.legend;
         EXPECT_EQ(app.FormatKind, ScanFormatFwHex) << c.legend << ": the old kind stays";
         EXPECT_EQ(app.DataFileName, "bad.asc") << c.legend << ": names are set before the check";

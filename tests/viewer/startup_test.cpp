@@ -157,7 +157,7 @@ TEST(ViewStartupTest, CommandLineCarriedOut) {
         {"a good file", {"good.asc"}, 1, -1, "", 1},
         {"a missing file", {"missing.asc"}, 1, ViewMessageDated, "missing.asc\n" + kIgnored + "\n", 0},
         {"an empty file", {"empty.asc"}, 0, ViewMessageDated,
-         "Unsupported asc file format, must be fw, fw_hex, fw_debug\n\n", 0},
+         "Unsupported asc file format in " + ScanFullPath("empty.asc") + ", must be fw, fw_hex, fw_debug\n\n", 0},
         {"a folder", {"folder"}, 0, ViewMessageDated,
          "Could not open data file folder.\nAccess denied.  Please cancel or choose again.\n\n", 0},
     };

@@ -12,7 +12,6 @@
 #include "Utilities/View/scan/scan_file.h"
 #include "Utilities/View/viewer/view_messages.h"
 #include "Utilities/View/viewer/view_navigation.h"
-#include "Utilities/View/viewer/view_scan.h"
 #include "Utilities/View/viewer/view_texts.h"
 #include "platform/ui/ui_hooks.h"
 #include "platform/ui/ui_ids.h"
@@ -110,7 +109,8 @@ void CViewWindow::OnOpen() {
         return;
     }
     app_.InitialFolder = ScanSplitPath(ScanFullPath(path.c_str())).folder;
-    if (!OpenAscFile(app_, path.c_str())) ReportError(app_);
+    // A refused file leaves the view on the previous one; the repaint draws the buffer either way.
+    OpenScanFile(app_, path.c_str());
     MeasureNames();
     if (!ComputeLayout()) {
         app_.ErrorText = "Failed to compute plot positions\n";
@@ -119,8 +119,8 @@ void CViewWindow::OnOpen() {
     }
     SetScrollBars(PlotBarBoth);
     MarkForRepaint();
-    app_.StartPoint = 0;
-    RefreshBuffer();
+    UpdateTitle();
+    UpdateViewInfo();
 }
 
 void CViewWindow::OnExit() { Close(); }

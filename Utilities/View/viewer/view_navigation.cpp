@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
+#include "Utilities/View/viewer/view_messages.h"
 #include "Utilities/View/viewer/view_scan.h"
 
 namespace {
@@ -43,6 +45,18 @@ int RefreshScanData(ViewAppState& app) {
     if (got < app.PointsPerBuffer) PadRawRows(app, got);
     ConvertScan(app);
     return 1;
+}
+
+int OpenScanFile(ViewAppState& app, const char* path) {
+    ViewAppState previous = app;
+    if (OpenAscFile(app, path)) {
+        app.StartPoint = 0;
+        if (RefreshScanData(app)) return 1;
+    } else {
+        ReportError(app);
+    }
+    app = std::move(previous);
+    return 0;
 }
 
 void PadRawRows(ViewAppState& app, int got) {

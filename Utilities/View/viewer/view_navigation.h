@@ -15,6 +15,10 @@ typedef std::function<int()> ViewRefresh;
 // buffer at StartPoint is read, rows past the last point read repeat it, and the buffer
 // is converted. 0 when a file is open and no point could be read, else 1.
 int RefreshScanData(ViewAppState& app);
+// Opens path (OpenAscFile) and reads its buffer at point 0: 1. A file that is refused,
+// or of which not a single point can be read, is reported, and app comes back wholly
+// as it was (the previous file with its buffer and start point, or no file): 0.
+int OpenScanFile(ViewAppState& app, const char* path);
 // Rows got .. PointsPerBuffer - 1 of RawRows become copies of row got - 1 (got >= 1).
 void PadRawRows(ViewAppState& app, int got);
 

@@ -124,7 +124,7 @@ int OpenAscFile(ViewAppState& app, const char* path) {
 
     const int kind = ScanFormatOfLine(second);
     if (kind == ScanFormatNone) {
-        app.ErrorText = "Unsupported asc file format, must be fw, fw_hex, fw_debug\n";
+        app.ErrorText = "Unsupported asc file format in " + app.DataFilePath + ", must be fw, fw_hex, fw_debug\n";
         return 0;
     }
     int64_t debugOffset = 0;
