@@ -12,7 +12,9 @@ wxFont SummaryFont(double points, wxFontWeight weight) {
 }  // namespace
 
 DcSummarySink::DcSummarySink(wxDC& dc, double fontPoints)
-    : dc_(dc), bold_(SummaryFont(fontPoints, wxFONTWEIGHT_BOLD)), normal_(SummaryFont(fontPoints, wxFONTWEIGHT_NORMAL)) {
+    : dc_(dc),
+      bold_(SummaryFont(fontPoints, wxFONTWEIGHT_BOLD)),
+      normal_(SummaryFont(fontPoints, wxFONTWEIGHT_NORMAL)) {
     dc_.SetFont(bold_);
     wxCoord width = 0, height = 0, descent = 0, leading = 0;
     dc_.GetTextExtent("X", &width, &height, &descent, &leading);
@@ -46,6 +48,7 @@ bool SummaryPrintout::OnPrintPage(int page) {
     GetPPIPrinter(&printerX, &printerY);
     GetPPIScreen(&screenX, &screenY);
     GetPageSizePixels(&pageWidth, &pageHeight);
+    if (pageWidth <= 0 || pageHeight <= 0 || screenY <= 0) return false;
     const wxSize device = dc->GetSize();
     dc->SetUserScale(double(printerX) * device.x / pageWidth / kTwipsPerInch,
                      double(printerY) * device.y / pageHeight / kTwipsPerInch);

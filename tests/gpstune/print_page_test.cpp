@@ -5,7 +5,7 @@
 #include <wx/checkbox.h>
 #include <wx/generic/prntdlgg.h>
 
-#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <regex>
 #include <sstream>
@@ -123,7 +123,8 @@ std::vector<Box> WordBoxes(const std::vector<Glyph>& glyphs) {
         } else if (inWord) {
             boxes.back().right = glyph.right;
         } else {
-            boxes.push_back({glyph.left, glyph.right, glyph.baseline - 0.8 * glyph.size, glyph.baseline + 0.2 * glyph.size});
+            const double top = glyph.baseline - 0.8 * glyph.size;
+            boxes.push_back({glyph.left, glyph.right, top, top + glyph.size});
             inWord = true;
         }
     }
@@ -223,7 +224,8 @@ TEST_F(PrintPageTest, EveryCellOfAUserDatumSummaryStandsOnTheOnePageAt10PointsAp
         const auto [column, row] = place;
         const std::vector<Glyph> glyphs = FindText(page.glyphs, cell.text, origin->left + column * cellWidth,
                                                    origin->baseline + row * cellHeight);
-        const std::string name = "cell " + std::to_string(column) + "," + std::to_string(row) + " \"" + cell.text + "\"";
+        const std::string name =
+            "cell " + std::to_string(column) + "," + std::to_string(row) + " \"" + cell.text + "\"";
         if (glyphs.empty()) {
             ADD_FAILURE() << name << " is not on the page at its place";
             continue;
@@ -238,7 +240,8 @@ TEST_F(PrintPageTest, EveryCellOfAUserDatumSummaryStandsOnTheOnePageAt10PointsAp
     for (size_t a = 0; a < placed.size(); ++a) {
         for (size_t b = a + 1; b < placed.size(); ++b) {
             if (placed[a].first == placed[b].first) continue;
-            EXPECT_FALSE(placed[a].second.Overlaps(placed[b].second)) << placed[a].first << " overlaps " << placed[b].first;
+            EXPECT_FALSE(placed[a].second.Overlaps(placed[b].second))
+                << placed[a].first << " overlaps " << placed[b].first;
         }
     }
 }
