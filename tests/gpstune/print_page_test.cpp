@@ -1,4 +1,4 @@
-// The printed page as paper shows it: Ctrl+P through the print dialog's OK
+// The printed page as paper shows it: File > Print through the print dialog's OK
 // writes PostScript, Ghostscript turns it into positioned text, and every
 // summary cell must stand on its grid place at 10 points, clear of the others,
 // on one page.
