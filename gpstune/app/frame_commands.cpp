@@ -7,6 +7,7 @@
 #include "gpstune/app/editor_dialogs.h"
 #include "gpstune/app/gpstune_frame.h"
 #include "gpstune/app/gpstune_resources.h"
+#include "gpstune/app/postscript_printer.h"
 #include "gpstune/app/sensor_config_dialog.h"
 #include "gpstune/app/summary_device.h"
 #include "gpstune/core/gpstune_profile.h"
@@ -90,7 +91,7 @@ void GpstuneFrame::Print() {
     data.SetMaxPage(1);
     data.SetFromPage(1);
     data.SetToPage(1);
-    wxPrinter printer(&data);
+    PostScriptPrinter printer(&data);
     SummaryPrintout printout(config_, [this] { return DocumentTitle(); });
     if (printer.Print(this, &printout, true)) {
         printData_ = printer.GetPrintDialogData().GetPrintData();

@@ -2,16 +2,19 @@
 
 namespace {
 
-constexpr int kSummaryPoints = 10;
+constexpr int kTwipsPerInch = 1440;
+constexpr int kTwipsPerPoint = 20;
 
-wxFont SummaryFont(wxFontWeight weight) {
-    return wxFont(wxFontInfo(kSummaryPoints).Family(wxFONTFAMILY_MODERN).Weight(weight));
+wxFont SummaryFont(double points, wxFontWeight weight) {
+    return wxFont(wxFontInfo(points).Family(wxFONTFAMILY_MODERN).Weight(weight));
 }
 
 }  // namespace
 
-DcSummarySink::DcSummarySink(wxDC& dc)
-    : dc_(dc), bold_(SummaryFont(wxFONTWEIGHT_BOLD)), normal_(SummaryFont(wxFONTWEIGHT_NORMAL)) {
+DcSummarySink::DcSummarySink(wxDC& dc, double fontPoints)
+    : dc_(dc),
+      bold_(SummaryFont(fontPoints, wxFONTWEIGHT_BOLD)),
+      normal_(SummaryFont(fontPoints, wxFONTWEIGHT_NORMAL)) {
     dc_.SetFont(bold_);
     wxCoord width = 0, height = 0, descent = 0, leading = 0;
     dc_.GetTextExtent("X", &width, &height, &descent, &leading);
@@ -24,10 +27,10 @@ void DcSummarySink::DrawCell(int column, int row, SummaryWeight weight, uint32_t
     dc_.DrawText(wxString::FromUTF8(text), (column + 1) * cell_.x, (row + 1) * cell_.y);
 }
 
-void DrawSummaryOnDc(wxDC& dc, SensorConfig& config, const std::string& title) {
+void DrawSummaryOnDc(wxDC& dc, SensorConfig& config, const std::string& title, double fontPoints) {
     const wxFont oldFont = dc.GetFont();
     const wxColour oldColour = dc.GetTextForeground();
-    DcSummarySink sink(dc);
+    DcSummarySink sink(dc, fontPoints);
     DrawConfigSummary(config, title, sink);
     if (oldFont.IsOk()) dc.SetFont(oldFont);
     dc.SetTextForeground(oldColour);
@@ -39,9 +42,22 @@ SummaryPrintout::SummaryPrintout(SensorConfig& config, std::function<std::string
 bool SummaryPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
     if (dc == nullptr || page != 1) return false;
-    const wxSize ppi = dc->GetPPI();
-    dc->SetDeviceOrigin(ppi.x / 2, ppi.y / 2);
-    DrawSummaryOnDc(*dc, config_, title_());
+    // Twips on the paper, whether dc is the printer's or the preview's scaled
+    // page: the printer's pixels per inch times dc's units per printer pixel.
+    int printerX = 0, printerY = 0, screenX = 0, screenY = 0, pageWidth = 0, pageHeight = 0;
+    GetPPIPrinter(&printerX, &printerY);
+    GetPPIScreen(&screenX, &screenY);
+    GetPageSizePixels(&pageWidth, &pageHeight);
+    if (pageWidth <= 0 || pageHeight <= 0 || screenY <= 0) return false;
+    const wxSize device = dc->GetSize();
+    dc->SetUserScale(double(printerX) * device.x / pageWidth / kTwipsPerInch,
+                     double(printerY) * device.y / pageHeight / kTwipsPerInch);
+    dc->SetDeviceOrigin(0, 0);
+    dc->SetLogicalOrigin(-kTwipsPerInch / 2, -kTwipsPerInch / 2);
+    // wx sizes a font of p points p * (screen pixels per inch) / 72 logical
+    // units high; the summary's are 10 points, 200 twips.
+    const double twipsPoints = SUMMARY_SCREEN_POINTS * kTwipsPerPoint * 72.0 / screenY;
+    DrawSummaryOnDc(*dc, config_, title_(), twipsPoints);
     return true;
 }
 

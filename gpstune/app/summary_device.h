@@ -1,6 +1,6 @@
 // The summary on a wx device: the screen's view and the printed page share
 // one sink that lays the cells out from the bold summary font, and one
-// printout of a single page.
+// printout of a single page, drawn in twips (1440 logical units an inch).
 #pragma once
 
 #include <wx/dc.h>
@@ -14,9 +14,10 @@
 
 class DcSummarySink : public SummarySink {
 public:
-    // The cell grid from the bold 10-point font on dc: the average character
-    // width by the character height plus external leading.
-    explicit DcSummarySink(wxDC& dc);
+    // The cell grid from the bold summary font on dc: the average character
+    // width by the character height plus external leading. fontPoints is
+    // the fonts' size as wx takes it (10 on the screen).
+    DcSummarySink(wxDC& dc, double fontPoints);
     void DrawCell(int column, int row, SummaryWeight weight, uint32_t colour, const std::string& text) override;
 
     wxSize CellSize() const { return cell_; }
@@ -29,9 +30,13 @@ private:
 };
 
 // Draws the summary (config, title) on dc, keeping dc's font and colour.
-void DrawSummaryOnDc(wxDC& dc, SensorConfig& config, const std::string& title);
+void DrawSummaryOnDc(wxDC& dc, SensorConfig& config, const std::string& title, double fontPoints);
 
-// One page: the summary as the view shows it, half an inch in from the paper's corner.
+// The screen's size of the summary fonts.
+constexpr double SUMMARY_SCREEN_POINTS = 10;
+
+// One page: the summary as the view shows it, in twips, with 10-point fonts,
+// half an inch in from the paper's corner.
 class SummaryPrintout : public wxPrintout {
 public:
     // title gives the document's title at print time.

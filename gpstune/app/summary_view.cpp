@@ -19,7 +19,7 @@ SummaryView::SummaryView(wxWindow* parent, SensorConfig& config, std::function<s
     SetBackgroundColour(*wxWHITE);
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     wxClientDC dc(this);
-    DcSummarySink measure(dc);
+    DcSummarySink measure(dc, SUMMARY_SCREEN_POINTS);
     SetScrollRate(measure.CellSize().x, measure.CellSize().y);
     SetVirtualSize(measure.CellSize().x * kPageColumns, measure.CellSize().y * kPageRows);
     Bind(wxEVT_PAINT, &SummaryView::OnPaint, this);
@@ -28,5 +28,5 @@ SummaryView::SummaryView(wxWindow* parent, SensorConfig& config, std::function<s
 void SummaryView::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     DoPrepareDC(dc);
-    DrawSummaryOnDc(dc, config_, title_());
+    DrawSummaryOnDc(dc, config_, title_(), SUMMARY_SCREEN_POINTS);
 }

@@ -5,42 +5,12 @@
 
 #include <cmath>
 #include <limits>
-#include <map>
-#include <utility>
 
 #include "gpstune/app/config_summary.h"
 #include "gpstune/app/summary_device.h"
 #include "gpstune/core/sensor_tables.h"
 #include "tests/gpstune/gpstune_fixture.h"
-
-namespace {
-
-struct Cell {
-    SummaryWeight weight;
-    uint32_t colour;
-    std::string text;
-};
-
-class RecordingSink : public SummarySink {
-public:
-    void DrawCell(int column, int row, SummaryWeight weight, uint32_t colour, const std::string& text) override {
-        EXPECT_EQ(cells.count({column, row}), 0u) << "cell " << column << "," << row << " drawn twice";
-        cells[{column, row}] = Cell{weight, colour, text};
-    }
-    std::string At(int column, int row) const {
-        auto found = cells.find({column, row});
-        return found == cells.end() ? "<none>" : found->second.text;
-    }
-    std::map<std::pair<int, int>, Cell> cells;
-};
-
-RecordingSink Draw(SensorConfig& config, const std::string& title = "GPSTUNE") {
-    RecordingSink sink;
-    DrawConfigSummary(config, title, sink);
-    return sink;
-}
-
-}  // namespace
+#include "tests/gpstune/recording_sink.h"
 
 TEST(Summary, HeadsValuesWeightsAndColoursOnTheirCells) {
     SensorConfig config;
@@ -51,7 +21,7 @@ TEST(Summary, HeadsValuesWeightsAndColoursOnTheirCells) {
     config.LonMinutes = 0.25f;
     config.PpsLengthCode = 4;
     config.BaudCode = 4;
-    const RecordingSink sink = Draw(config, "site.cfg");
+    const RecordingSink sink = DrawRecorded(config, "site.cfg");
     struct Row {
         const char* legend;
         int column, row;
@@ -85,11 +55,11 @@ TEST(Summary, HeadsValuesWeightsAndColoursOnTheirCells) {
 TEST(Summary, DeadReckoningIsRaisedForModel0AndNotForModel3) {
     SensorConfig config;
     config.DeadReckonTime = 0.2f;
-    EXPECT_EQ(Draw(config).At(21, 21), "1.0 sec");
+    EXPECT_EQ(DrawRecorded(config).At(21, 21), "1.0 sec");
     EXPECT_EQ(config.DeadReckonTime, 1.0f);
     config.SetModelDefaults(3);
     config.DeadReckonTime = 0.2f;
-    EXPECT_EQ(Draw(config).At(21, 21), "0.2 sec");
+    EXPECT_EQ(DrawRecorded(config).At(21, 21), "0.2 sec");
     EXPECT_EQ(config.DeadReckonTime, 0.2f);
 }
 
@@ -99,7 +69,7 @@ TEST(Summary, SentenceListAndUserDatumRows) {
     config.DatumIndex = USER_DATUM_INDEX;
     config.DatumDF = 298.5;
     config.DatumDZ = -12.25f;
-    RecordingSink sink = Draw(config);
+    RecordingSink sink = DrawRecorded(config);
     EXPECT_EQ(sink.At(43, 4), "GPGGA");
     EXPECT_EQ(sink.At(43, 17), "GPGLL") << "all 14 reach row 17";
     EXPECT_EQ(sink.At(43, 18), "<none>");
@@ -109,7 +79,7 @@ TEST(Summary, SentenceListAndUserDatumRows) {
     EXPECT_EQ(sink.At(49, 29), "-12.2") << "%.1f rounds half to even in binary";
 
     for (auto& enabled : config.SentenceEnabled) enabled = 0;
-    sink = Draw(config);
+    sink = DrawRecorded(config);
     EXPECT_EQ(sink.At(43, 4), "<none>");
 }
 
@@ -133,19 +103,19 @@ TEST(Summary, ValuesOutsideTheirTablesDrawTheirFallbacks) {
     for (const Row& row : rows) {
         SensorConfig config;
         row.change(config);
-        EXPECT_EQ(Draw(config).At(21, row.row), row.text) << row.legend;
+        EXPECT_EQ(DrawRecorded(config).At(21, row.row), row.text) << row.legend;
     }
 }
 
 TEST(Summary, TheDeviceSinkLaysCellsOutFromTheBoldFont) {
     wxBitmap bitmap(800, 600);
     wxMemoryDC dc(bitmap);
-    DcSummarySink sink(dc);
+    DcSummarySink sink(dc, SUMMARY_SCREEN_POINTS);
     EXPECT_GT(sink.CellSize().x, 3);
     EXPECT_GT(sink.CellSize().y, sink.CellSize().x);
     const wxFont before = dc.GetFont();
     SensorConfig config;
-    DrawSummaryOnDc(dc, config, "x");
+    DrawSummaryOnDc(dc, config, "x", SUMMARY_SCREEN_POINTS);
     EXPECT_EQ(dc.GetFont(), before) << "the device's font is restored";
 }
 
@@ -206,7 +176,7 @@ TEST_F(SummaryProgramTest, ExtremeConfigurationsDrawAndOpenEveryDialog) {
                 Command(command);
             }
             EXPECT_EQ(script.Pending(), 0u);
-            RecordingSink sink = Draw(c);
+            RecordingSink sink = DrawRecorded(c);
             EXPECT_EQ(sink.At(21, 27), "Unknown");
         }
     }

@@ -1,0 +1,105 @@
+#include "gpstune/app/postscript_printer.h"
+
+#include <wx/checkbox.h>
+#include <wx/dcmemory.h>
+#include <wx/dcps.h>
+#include <wx/filedlg.h>
+#include <wx/filename.h>
+#include <wx/generic/prntdlgg.h>
+
+#include "platform/ui/ui_hooks.h"
+
+namespace {
+
+class PostScriptDCImpl : public wxPostScriptDCImpl {
+public:
+    PostScriptDCImpl(wxPrinterDC* owner, const wxPrintData& data) : wxPostScriptDCImpl(owner, data) {
+        measure_.SelectObject(measureBitmap_);
+    }
+
+    // wx reencodes its fonts with PostScript's ISO Latin-1 vector, which
+    // draws the apostrophe, the hyphen and the grave accent as typographic
+    // quotes and a minus; the page shows the characters themselves.
+    bool StartDoc(const wxString& message) override {
+        if (!wxPostScriptDCImpl::StartDoc(message)) return false;
+        PsPrint("ISOLatin1Encoding dup 39 /quotesingle put dup 45 /hyphen put 96 /grave put\n");
+        return true;
+    }
+
+    wxCoord GetCharHeight() const override { return Measuring()->GetCharHeight(); }
+    wxCoord GetCharWidth() const override { return Measuring()->GetCharWidth(); }
+
+protected:
+    void DoGetTextExtent(const wxString& text, wxCoord* width, wxCoord* height, wxCoord* descent,
+                         wxCoord* externalLeading, const wxFont* font) const override {
+        Measuring()->GetTextExtent(text, width, height, descent, externalLeading, font);
+    }
+
+    void DoDrawText(const wxString& text, wxCoord x, wxCoord y) override {
+        wxCharBuffer latin1(text.length());
+        size_t at = 0;
+        for (wxUniChar c : text) latin1.data()[at++] = c.GetValue() < 256 ? static_cast<char>(c.GetValue()) : '?';
+        if (m_textForegroundColour.IsOk()) SetPSColour(m_textForegroundColour);
+        SetPSFont();
+        wxCoord width = 0, height = 0, descent = 0;
+        DoGetTextExtent(text, &width, &height, &descent, nullptr, nullptr);
+        const double toPoints = 72.0 / GetResolution();
+        const wxCoord baseline = y + height - descent;
+        PsPrint(wxString::FromCDouble(LogicalToDeviceX(x) * toPoints) + " " +
+                wxString::FromCDouble((m_pageHeight - LogicalToDeviceY(baseline)) * toPoints) + " moveto\n");
+        DrawAnyText(latin1, descent, height);
+        CalcBoundingBox(x, y, x + width, y + height);
+    }
+
+private:
+    // A bitmap's device with this device's font, at one logical unit a pixel.
+    wxMemoryDC* Measuring() const {
+        if (m_font.IsOk()) measure_.SetFont(m_font);
+        return &measure_;
+    }
+
+    wxBitmap measureBitmap_{1, 1};
+    mutable wxMemoryDC measure_;
+};
+
+// OK of the print dialog: a page for a file asks for the file (through the
+// program's file dialog) and keeps the dialog open when that is cancelled.
+void AcceptPrintDialog(wxGenericPrintDialog& dialog) {
+    dialog.TransferDataFromWindow();
+    wxPrintData& print = dialog.GetPrintDialogData().GetPrintData();
+    if (dialog.GetPrintDialogData().GetPrintToFile()) {
+        const wxFileName current(print.GetFilename());
+        const UiFileRequest request{_("PostScript file"), current.GetPath(), current.GetFullName(),
+                                    "PostScript Files (*.ps)|*.ps|All Files (*.*)|*.*||",
+                                    wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
+        wxString chosen;
+        if (!UiFileDialog(&dialog, request, &chosen)) return;
+        print.SetPrintMode(wxPRINT_MODE_FILE);
+        print.SetFilename(chosen);
+    } else {
+        print.SetPrintMode(wxPRINT_MODE_PRINTER);
+    }
+    dialog.EndModal(wxID_OK);
+}
+
+}  // namespace
+
+PostScriptPrinterDC::PostScriptPrinterDC(const wxPrintData& data) : wxPrinterDC(new PostScriptDCImpl(this, data)) {}
+
+wxDC* PostScriptPrinter::PrintDialog(wxWindow* parent) {
+    const wxPrintData& print = m_printDialogData.GetPrintData();
+    m_printDialogData.SetPrintToFile(print.GetPrintMode() == wxPRINT_MODE_FILE);
+    wxGenericPrintDialog dialog(parent, &m_printDialogData);
+    if (m_printDialogData.GetPrintToFile()) {
+        dialog.m_printToFileCheckBox->SetLabel(_("Print to File") + ": " + print.GetFilename());
+        dialog.Fit();
+    }
+    dialog.Bind(wxEVT_BUTTON, [&dialog](wxCommandEvent&) { AcceptPrintDialog(dialog); }, wxID_OK);
+    if (dialog.ShowModal() != wxID_OK) {
+        sm_lastError = wxPRINTER_CANCELLED;
+        return nullptr;
+    }
+    m_printDialogData = dialog.GetPrintDialogData();
+    sm_lastError = wxPRINTER_NO_ERROR;
+    return new PostScriptPrinterDC(m_printDialogData.GetPrintData());
+}

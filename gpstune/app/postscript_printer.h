@@ -1,0 +1,21 @@
+// Printing to PostScript through wx's generic printer, with the two things it
+// lacks: text in the fonts' ISO Latin-1 encoding whatever the C library's
+// locale (wx converts with the locale and drops what does not convert), and
+// text measured as the screen measures it (without font metric files wx only
+// guesses). The print dialog's "Print to File" box names the file.
+#pragma once
+
+#include <wx/dcprint.h>
+#include <wx/generic/printps.h>
+
+class PostScriptPrinterDC : public wxPrinterDC {
+public:
+    explicit PostScriptPrinterDC(const wxPrintData& data);
+};
+
+class PostScriptPrinter : public wxPostScriptPrinter {
+public:
+    explicit PostScriptPrinter(wxPrintDialogData* data) : wxPostScriptPrinter(data) {}
+    // The generic print dialog, "Print to File" ticked when the page goes to a file and naming it.
+    wxDC* PrintDialog(wxWindow* parent) override;
+};

@@ -1,0 +1,247 @@
+// The printed page as paper shows it: File > Print through the print dialog's OK
+// writes PostScript, Ghostscript turns it into positioned text, and every
+// summary cell must stand on its grid place at 10 points, clear of the others,
+// on one page.
+#include <wx/checkbox.h>
+#include <wx/generic/prntdlgg.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
+#include <vector>
+
+#include "gpstune/core/sensor_tables.h"
+#include "tests/gpstune/gpstune_fixture.h"
+#include "tests/gpstune/recording_sink.h"
+
+namespace {
+
+// One glyph as Ghostscript's text device places it, in points from the
+// page's top left corner; y is the baseline.
+struct Glyph {
+    double left, right, baseline, size;
+    std::string text;  // UTF-8
+};
+
+struct RenderedPages {
+    int pages = 0;
+    std::vector<Glyph> glyphs;  // in drawing order
+};
+
+std::string Utf8(unsigned code) {
+    std::string out;
+    if (code < 0x80) {
+        out += static_cast<char>(code);
+    } else if (code < 0x800) {
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (code >> 12));
+        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
+std::string XmlCharacter(const std::string& escaped) {
+    if (escaped == "&amp;") return "&";
+    if (escaped == "&lt;") return "<";
+    if (escaped == "&gt;") return ">";
+    if (escaped == "&quot;") return "\"";
+    if (escaped == "&apos;") return "'";
+    if (escaped.rfind("&#x", 0) == 0) return Utf8(static_cast<unsigned>(std::stoul(escaped.substr(3), nullptr, 16)));
+    return escaped;
+}
+
+bool GhostscriptFound() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
+
+// Runs Ghostscript's txtwrite device on postscript; fails the test when it cannot.
+RenderedPages RenderText(const std::string& postscript) {
+    RenderedPages rendered;
+    const std::string output = postscript + ".xml";
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile='" + output + "' '" +
+        postscript + "' 2>gs-errors.txt";
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "Ghostscript failed on " << postscript << ": " << ReadWholeFile("gs-errors.txt");
+        return rendered;
+    }
+    const std::regex span(R"re(<span bbox="[^"]*" font="[^"]*" size="([0-9.]+)">)re");
+    const std::regex glyph(R"re(<char bbox="([-0-9.]+) ([-0-9.]+) ([-0-9.]+) ([-0-9.]+)" c="([^"]*)"/>)re");
+    std::istringstream lines(ReadWholeFile(output));
+    double size = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (line.rfind("<page", 0) == 0) {
+            ++rendered.pages;
+        } else if (std::regex_search(line, match, span)) {
+            size = std::stod(match[1]);
+        } else if (std::regex_search(line, match, glyph)) {
+            rendered.glyphs.push_back(
+                {std::stod(match[1]), std::stod(match[3]), std::stod(match[2]), size, XmlCharacter(match[5])});
+        }
+    }
+    return rendered;
+}
+
+// The glyphs of a cell's text drawn from (x, baseline), or none.
+std::vector<Glyph> FindText(const std::vector<Glyph>& glyphs, const std::string& text, double x, double baseline) {
+    constexpr double kTolerance = 0.75;  // points
+    for (size_t first = 0; first < glyphs.size(); ++first) {
+        if (std::abs(glyphs[first].left - x) > kTolerance || std::abs(glyphs[first].baseline - baseline) > kTolerance) {
+            continue;
+        }
+        std::string drawn;
+        size_t end = first;
+        while (end < glyphs.size() && drawn.size() < text.size() &&
+               std::abs(glyphs[end].baseline - baseline) <= kTolerance) {
+            drawn += glyphs[end++].text;
+        }
+        if (drawn == text) return {glyphs.begin() + first, glyphs.begin() + end};
+    }
+    return {};
+}
+
+// Where a word of a cell stands: from its first glyph's left to its last's
+// right, one em high around the baseline.
+struct Box {
+    double left, right, top, bottom;
+    bool Overlaps(const Box& other) const {
+        return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+    }
+};
+
+// The boxes of a cell's words: a label with room for values between its
+// words leaves that room free.
+std::vector<Box> WordBoxes(const std::vector<Glyph>& glyphs) {
+    std::vector<Box> boxes;
+    bool inWord = false;
+    for (const Glyph& glyph : glyphs) {
+        if (glyph.text == " ") {
+            inWord = false;
+        } else if (inWord) {
+            boxes.back().right = glyph.right;
+        } else {
+            const double top = glyph.baseline - 0.8 * glyph.size;
+            boxes.push_back({glyph.left, glyph.right, top, top + glyph.size});
+            inWord = true;
+        }
+    }
+    return boxes;
+}
+
+// The size of Ghostscript's rendering of the first page at 72 pixels an inch: the paper in points.
+wxSize PaperPoints(const std::string& postscript) {
+    const std::string image = postscript + ".png";
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dFirstPage=1 -dLastPage=1 -sDEVICE=png16m -r72 "
+                                "-sOutputFile='" + image + "' '" + postscript + "' 2>gs-errors.txt";
+    if (std::system(command.c_str()) != 0) {
+        ADD_FAILURE() << "Ghostscript failed on " << postscript << ": " << ReadWholeFile("gs-errors.txt");
+        return wxSize();
+    }
+    const std::string png = ReadWholeFile(image);
+    if (png.size() < 24) return wxSize();
+    auto word = [&png](size_t at) {
+        return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+               (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+    };
+    return wxSize(static_cast<int>(word(16)), static_cast<int>(word(20)));  // IHDR width and height
+}
+
+// The first glyph of the only place where text is drawn.
+const Glyph* OnlyPlaceOf(const std::vector<Glyph>& glyphs, const std::string& text) {
+    const Glyph* found = nullptr;
+    for (const Glyph& glyph : glyphs) {
+        if (FindText(glyphs, text, glyph.left, glyph.baseline).empty()) continue;
+        if (found != nullptr && (found->left != glyph.left || found->baseline != glyph.baseline)) return nullptr;
+        found = &glyph;
+    }
+    return found;
+}
+
+}  // namespace
+
+using PrintPageTest = GpstuneTest;
+
+TEST_F(PrintPageTest, EveryCellOfAUserDatumSummaryStandsOnTheOnePageAt10PointsApart) {
+    ASSERT_TRUE(GhostscriptFound()) << "Ghostscript (gs) is not installed: scripts/install-deps.sh installs it";
+    ASSERT_NE(Start(), nullptr);
+    SensorConfig& config = Config();
+    config.DatumIndex = USER_DATUM_INDEX;
+    config.DatumDA = -251.0;
+    config.DatumDF = 0.000014192702;
+    config.DatumDX = -128.5f;
+    config.DatumDY = 481.25f;
+    config.DatumDZ = 664.5f;
+    config.LatDegrees = 47;
+    config.LatMinutes = 36.125f;
+    config.LatHemisphere = 0;
+    config.LonDegrees = 122;
+    config.LonMinutes = 19.5f;
+    config.LonHemisphere = 1;
+    for (auto& enabled : config.SentenceEnabled) enabled = 1;
+
+    const std::string output = (std::filesystem::current_path() / "summary.ps").string();
+    frame->PrintData().SetFilename(output);
+    recorder.AnswerModal(wxID_NONE);  // the print dialog shows for real
+    script.Then([&](wxDialog* dialog) {
+        auto* print = dynamic_cast<wxGenericPrintDialog*>(dialog);
+        EXPECT_NE(print, nullptr) << dialog->GetTitle();
+        if (print == nullptr) return static_cast<int>(wxID_CANCEL);
+        EXPECT_TRUE(print->m_printToFileCheckBox->GetValue()) << "the page goes to a file";
+        EXPECT_NE(print->m_printToFileCheckBox->GetLabel().Find("summary.ps"), wxNOT_FOUND)
+            << print->m_printToFileCheckBox->GetLabel();
+        print->CallAfter([print] {
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(print);
+            print->ProcessWindowEvent(ok);
+        });
+        return static_cast<int>(wxID_NONE);
+    });
+    recorder.AnswerFile(output);
+    Command(CmdPrint);
+    EXPECT_EQ(script.Pending(), 0u);
+    ASSERT_EQ(recorder.fileRequests.size(), 1u) << "OK asks for the file";
+    EXPECT_EQ(recorder.fileRequests[0].file, "summary.ps");
+    EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+
+    const RenderedPages page = RenderText(output);
+    ASSERT_EQ(page.pages, 1);
+    const RecordingSink summary = DrawRecorded(config, frame->DocumentTitle());
+
+    // The grid from two cells that stand once on the page: column 0 row 0 and column 2 row 27.
+    const Glyph* origin = OnlyPlaceOf(page.glyphs, summary.At(0, 0));
+    const Glyph* datum = OnlyPlaceOf(page.glyphs, summary.At(2, 27));
+    ASSERT_TRUE(origin != nullptr && datum != nullptr) << "the page lacks the file or datum label";
+    const double cellWidth = (datum->left - origin->left) / 2;
+    const double cellHeight = (datum->baseline - origin->baseline) / 27;
+    EXPECT_GE(cellHeight, 10.0) << "rows of a 10-point font are at least 10 points apart";
+
+    const wxSize paper = PaperPoints(output);
+    std::vector<std::pair<std::string, Box>> placed;  // every word with its cell
+    for (const auto& [place, cell] : summary.cells) {
+        const auto [column, row] = place;
+        const std::vector<Glyph> glyphs = FindText(page.glyphs, cell.text, origin->left + column * cellWidth,
+                                                   origin->baseline + row * cellHeight);
+        const std::string name =
+            "cell " + std::to_string(column) + "," + std::to_string(row) + " \"" + cell.text + "\"";
+        if (glyphs.empty()) {
+            ADD_FAILURE() << name << " is not on the page at its place";
+            continue;
+        }
+        for (const Glyph& glyph : glyphs) EXPECT_NEAR(glyph.size, 10.0, 0.01) << name;
+        for (const Box& box : WordBoxes(glyphs)) {
+            EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= paper.x && box.bottom <= paper.y)
+                << name << " leaves the " << paper.x << " x " << paper.y << " point paper";
+            placed.emplace_back(name, box);
+        }
+    }
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            if (placed[a].first == placed[b].first) continue;
+            EXPECT_FALSE(placed[a].second.Overlaps(placed[b].second))
+                << placed[a].first << " overlaps " << placed[b].first;
+        }
+    }
+}
