@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr char kCannotOpen[] = "Could not open %s with editor %s\n(error# %d)";
+constexpr char kCannotOpen[] = "Could not open %s with editor %s";
 constexpr int kPathSize = 4096;
 constexpr int kWatchPeriodMs = 100;
 constexpr int kWatchChecks = 50;  // an editor that fails does so within these five seconds
@@ -44,12 +44,11 @@ long MessageIcon(int kind) {
     }
 }
 
-// Watches a started editor for a few seconds from the event loop, without
+// Watches a started program for a few seconds from the event loop, without
 // reaping it, and warns when it ends with a failure.
-class EditorWatch : public wxTimer {
+class OpenerWatch : public wxTimer {
 public:
-    EditorWatch(PlatformProcess process, const char* file, const char* editor)
-        : process_(process), file_(file), editor_(editor) {
+    OpenerWatch(PlatformProcess process, const char* failureText) : process_(process), failureText_(failureText) {
         Start(kWatchPeriodMs);
     }
     bool Done() const { return !IsRunning(); }
@@ -59,24 +58,28 @@ public:
         const int state = PlatformProcessPeek(&process_, &exitCode);
         if (state == 1 && ++checks_ < kWatchChecks) return;
         Stop();
-        if (state == 0 && exitCode != 0) VmxMessageSend(VmxKindWarning, 0, kCannotOpen, file_.c_str(), editor_.c_str(), exitCode);
+        if (state == 0 && exitCode != 0) VmxHostOpenFailed(failureText_.c_str(), exitCode);
     }
 
 private:
     PlatformProcess process_;
-    std::string file_;
-    std::string editor_;
+    std::string failureText_;
     int checks_ = 0;
 };
 
-std::list<EditorWatch> watches;
-
-void Watch(const PlatformProcess& process, const char* file, const char* editor) {
-    watches.remove_if([](const EditorWatch& watch) { return watch.Done(); });
-    watches.emplace_back(process, file, editor);
-}
+std::list<OpenerWatch> watches;
 
 }  // namespace
+
+void VmxHostOpenFailed(const char* failureText, int error) {
+    VmxMessageSend(VmxKindWarning, 0, "%s\n(error# %d)", failureText, error);
+}
+
+void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText) {
+    if (process.pid <= 0) return;
+    watches.remove_if([](const OpenerWatch& watch) { return watch.Done(); });
+    watches.emplace_back(process, failureText);
+}
 
 void VmxHostInstall(VmxHostShowFunction show, const char* iniErrorTail) {
     showFunction = show;
@@ -112,12 +115,14 @@ int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess*
     const char* const arguments[] = {file, nullptr};
     PlatformProcess process{};
     int error = 0;
+    char failure[QN_MESSAGE_SIZE];
+    snprintf(failure, sizeof failure, kCannotOpen, file, editorName);
     if (!UiStartProgram(editorName, arguments, &process, &error)) {
-        VmxMessageSend(VmxKindWarning, 0, kCannotOpen, file, editorName, error);
+        VmxHostOpenFailed(failure, error);
         return 0;
     }
     *slot = process;
-    if (process.pid > 0) Watch(process, file, editorName);
+    VmxHostWatchOpener(process, failure);
     return 1;
 }
 
@@ -125,7 +130,9 @@ int VmxHostOpenHelp(const char* editorName, const char* windowsPath, PlatformPro
     char path[kPathSize];
     int error = 0;
     if (!PlatformInstallPath(windowsPath, path, sizeof path, &error)) {
-        VmxMessageSend(VmxKindWarning, 0, kCannotOpen, windowsPath, editorName, error);
+        char failure[QN_MESSAGE_SIZE];
+        snprintf(failure, sizeof failure, kCannotOpen, windowsPath, editorName);
+        VmxHostOpenFailed(failure, error);
         return 0;
     }
     return VmxHostOpenEditor(editorName, path, slot);

@@ -30,14 +30,20 @@ void VmxHostBox(wxWindow* parent, int kind, const char* text, const wxString& ca
 // is ever shown empty.
 wxString VmxHostText(const char* text);
 
+// The warning "<failureText>\n(error# <error>)" through the engine's message function.
+void VmxHostOpenFailed(const char* failureText, int error);
+// Watches a started opener (editor or viewer) for a few seconds from the event
+// loop, without reaping it: when it ends with a failure (no program to open the
+// file with), VmxHostOpenFailed with its exit status. A record without a
+// process (pid 0) is not watched.
+void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText);
+
 // Starts the editor program editorName (a settings value such as "notepad.exe")
 // on file, from an argument vector, into *slot. -1: the editor that the slot
 // holds still runs, nothing is started (the caller says so); 1: started;
 // 0: it could not be started, and the warning "Could not open <file> with
 // editor <editor>\n(error# <n>)" was given through the engine's message
-// function. An editor that ends with a failure within a few seconds of its
-// start (no program to open the file with) gets the same warning, with its
-// exit status as the number, from the event loop.
+// function. The started editor is watched (VmxHostWatchOpener) for the same warning.
 int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess* slot);
 // The same for a help text named by its Windows install path ("\QN\KVRXTN\...").
 int VmxHostOpenHelp(const char* editorName, const char* windowsPath, PlatformProcess* slot);

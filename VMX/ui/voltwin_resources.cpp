@@ -5,7 +5,7 @@ namespace {
 constexpr unsigned kLabel = UiVCenter;
 constexpr unsigned kTitle = UiAlignRight | UiVCenter;
 constexpr unsigned kUnits = UiAlignLeft | UiVCenter;
-constexpr unsigned kReading = UiAlignCenter | UiVCenter;  // a margin on both sides
+constexpr unsigned kReading = UiAlignRight | UiVCenter;  // the dialog adds a margin on the right
 constexpr unsigned kLine = UiAlignCenter | UiVCenter;
 
 // Rows 0 to 3 at y 26, 72, 118 and 164; rows 4 to 7 lie on row 3.

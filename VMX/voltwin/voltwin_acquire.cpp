@@ -8,11 +8,16 @@
 #include "VMX/voltwin/voltwin_app.h"
 #include "VMX/voltwin/voltwin_dialog.h"
 #include "VMX/voltwin/voltwin_status_bar.h"
+#include "acq/qnkvrxtn_error.h"
 #include "platform/clock.h"
 
 namespace {
 
 constexpr int kRearmEarlierMs = 30;  // later reads come this much before the interval is up
+// A board that answers but brings no samples for this many reads in a row
+// (about five seconds) has stopped delivering: the run ends.
+constexpr int kMaxEmptyReads = 5;
+constexpr char kRunAgain[] = "\nAcquisition has stopped; check the board and Run again.";
 
 struct tm LocalNow() {
     struct tm local {};
@@ -38,6 +43,7 @@ void CVmxDlg::OnRun() {
                       "The board is closed again; check its power and Run again.");
         return;
     }
+    m_nEmptyReads = 0;
     if (!ArmTimer(gVmxState.TimerIntervalMs)) {
         VmxAppMessage(VmxKindError, 1, "Not enough timers.  Close some other apps.");
         return;
@@ -60,7 +66,17 @@ void CVmxDlg::OnTimer() {
     int count = 0;
     const int result = VmxAtodRead(&count);
     const struct tm local = LocalNow();
-    if (result == 0) return;  // no board status: no more reads until Stop and Run
+    // A failed read ends the run (the message stops it), so that Run tries again.
+    if (result == 0) {
+        VmxMessageSend(VmxKindWarning, 0, "The board status could not be read (device error # %d).%s",
+                       QnKvrXtnLastOsError, kRunAgain);
+        return;
+    }
+    m_nEmptyReads = count > 0 ? 0 : m_nEmptyReads + 1;
+    if (m_nEmptyReads >= kMaxEmptyReads) {
+        VmxMessageSend(VmxKindWarning, 0, "The board has sent no samples in %d reads.%s", m_nEmptyReads, kRunAgain);
+        return;
+    }
     if (!ArmTimer(gVmxState.TimerIntervalMs - kRearmEarlierMs)) {
         VmxAppMessage(VmxKindError, 1, "Can not reset timer.");
         return;

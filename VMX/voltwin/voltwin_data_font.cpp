@@ -12,6 +12,7 @@
 #include "platform/install_path.h"
 #include "platform/ui/ui_fonts.h"
 #include "platform/ui/ui_hooks.h"
+#include "platform/ui/ui_label.h"
 
 namespace {
 
@@ -78,7 +79,11 @@ void CVmxDlg::SetUpDataFont() {
                                       fit.charHeight, area.y, fit.tenWidths, area.x),
                      title, wxOK);
     }
+    // Right-aligned readings of any width line up half a character off the right edge.
     for (int id : m_nDataId) {
-        if (wxWindow* control = Control(id)) control->SetFont(m_dataFont);
+        if (auto* control = dynamic_cast<UiLabel*>(Control(id))) {
+            control->SetFont(m_dataFont);
+            control->SetMargin(control->GetCharWidth() / 2);
+        }
     }
 }

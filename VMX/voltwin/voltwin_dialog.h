@@ -96,5 +96,6 @@ private:
     PlatformProcess m_hHelpProcess{};
     PlatformProcess m_hIniEditorProcess{};
     wxTimer m_timer;
+    int m_nEmptyReads = 0;  // reads in a row without samples
     bool m_bGone = false;
 };

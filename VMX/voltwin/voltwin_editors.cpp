@@ -62,22 +62,22 @@ bool CVmxDlg::EditorMayExit(PlatformProcess* process) {
                         VoltwinAppTitle(), wxYES_NO) == wxYES;
 }
 
+// The manual's viewer is not kept; it is only watched for a failure.
 void CVmxDlg::OnUserManual() {
     char path[kPathSize];
     int error = 0;
+    const bool found = PlatformInstallPath(kUserManual, path, sizeof path, &error);
+    if (!found) snprintf(path, sizeof path, "%s", kUserManual);
+    char failure[QN_MESSAGE_SIZE];
+    snprintf(failure, sizeof failure, "Could not open User Manual \"%s\"", path);
+    const char* const arguments[] = {path, nullptr};
     PlatformProcess process{};
-    if (PlatformInstallPath(kUserManual, path, sizeof path, &error)) {
-        const char* const arguments[] = {path, nullptr};
-        if (UiStartProgram(kManualViewer, arguments, &process, &error)) {
-            PlatformProcessRelease(&process);  // not waited for
-            return;
-        }
-    } else {
-        snprintf(path, sizeof path, "%s", kUserManual);
+    if (!found || !UiStartProgram(kManualViewer, arguments, &process, &error)) {
+        VmxHostOpenFailed(failure, error);
+        return;
     }
-    char text[QN_MESSAGE_SIZE];
-    snprintf(text, sizeof text, "Could not open User Manual \"%s\"\n(error# %d)", path, error);
-    VmxHostMessage(VmxKindWarning, 0, text);
+    VmxHostWatchOpener(process, failure);
+    PlatformProcessRelease(&process);
 }
 
 void CVmxDlg::OnAbout() {

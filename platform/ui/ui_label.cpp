@@ -41,14 +41,23 @@ wxString UiLabel::WrappedText(int width) const {
 wxSize UiLabel::DoGetBestClientSize() const {
     wxString text;
     FindAccelIndex(GetLabel(), &text);
-    return GetTextExtent(text);
+    return GetTextExtent(text) + wxSize(2 * margin_, 0);
+}
+
+void UiLabel::SetMargin(int pixels) {
+    margin_ = pixels;
+    Refresh();
+}
+
+void UiLabel::Draw(wxDC& dc) const {
+    dc.SetFont(GetFont());
+    dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
+    const wxRect area = GetClientRect().Deflate(margin_, 0);
+    const long alignment = GetWindowStyleFlag() & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
+    dc.DrawLabel(WrappedText(area.width), area, static_cast<int>(alignment), FindAccelIndex(GetLabel()));
 }
 
 void UiLabel::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    dc.SetFont(GetFont());
-    dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
-    const wxRect area = GetClientRect();
-    const long alignment = GetWindowStyleFlag() & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
-    dc.DrawLabel(WrappedText(area.width), area, static_cast<int>(alignment), FindAccelIndex(GetLabel()));
+    Draw(dc);
 }

@@ -3,10 +3,11 @@
 // wxALIGN_RIGHT), either centred vertically on one line
 // (wxALIGN_CENTRE_VERTICAL) or broken into lines at blanks to fit the width,
 // from the top. '&' marks a mnemonic ("&&" is a plain '&'). Colours and font
-// are the window's own.
+// are the window's own. A margin keeps the text off the left and right edges.
 #pragma once
 
 #include <wx/control.h>
+#include <wx/dc.h>
 
 class UiLabel : public wxControl {
 public:
@@ -17,10 +18,17 @@ public:
     // marks, with the blanks where lines break turned into newlines.
     wxString WrappedText(int width) const;
 
+    // Pixels kept clear at the left and right edges (0 at first).
+    void SetMargin(int pixels);
+    // Draws the label as its paint handler does, on any device context.
+    void Draw(wxDC& dc) const;
+
     bool AcceptsFocus() const override { return false; }
 
 private:
     wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
     wxSize DoGetBestClientSize() const override;
     void OnPaint(wxPaintEvent& event);
+
+    int margin_ = 0;
 };

@@ -63,7 +63,7 @@ TEST_F(VoltwinFrame, RowsAlignAsTheTemplateSays) {
     const Case cases[] = {
         {"sample number centred", VoltwinSampleCtl, wxALIGN_CENTRE_HORIZONTAL},
         {"title right-aligned", VoltwinTitle0Ctl, wxALIGN_RIGHT},
-        {"reading centred", VoltwinData0Ctl, wxALIGN_CENTRE_HORIZONTAL},
+        {"reading right-aligned", VoltwinData0Ctl, wxALIGN_RIGHT},
         {"units left-aligned", VoltwinUnits0Ctl, wxALIGN_LEFT},
         {"output file line centred", VoltwinOutputFileCtl, wxALIGN_CENTRE_HORIZONTAL},
     };

@@ -1,6 +1,6 @@
 // Voltwin's Run, timer steps and Stop in-process: readings, sample number and
 // status after reads, the enable rules, reads without samples or without
-// board status, failures to open and to start, and messages that end the
+// board status (which end the run), failures to open and to start, and messages that end the
 // program from inside a handler.
 #include <sys/stat.h>
 
@@ -112,24 +112,67 @@ TEST_F(Acquire, ATickWithoutSamplesShowsOnlyTheTime) {
     EXPECT_EQ(DataRows(kOutputFile).size(), 1u);
 }
 
-TEST_F(Acquire, AFailedStatusReadStopsTheReadsUntilStopAndRun) {
+// A board that fails its status read, or answers but sends no samples for
+// five reads in a row, ends the run with a warning and no row; Run reads again.
+TEST_F(Acquire, AFailedReadOrABoardWithoutSamplesStopsTheRunWithAWarningAndRunReadsAgain) {
+    struct Case {
+        const char* legend;
+        std::function<void()> breakRead;  // before each tick
+        int ticks;                        // the tick that ends the run
+        const char* message;
+    };
+    const Case cases[] = {
+        {"status read fails", [this] { model.Faults().failRequests = 1000; }, 1,
+         "The board status could not be read (device error # 31).\n"},
+        {"no samples", [this] { model.Faults().nextReadBytes = 0; }, 5,
+         "The board has sent no samples in 5 reads.\n"},
+    };
+    ASSERT_NE(StartWith("OutputFileNaming = Single\n"), nullptr);
+    for (const Case& c : cases) {
+        recorder.boxes.clear();
+        Command(VoltwinCmdRun);
+        dialog->OnTimer();
+        ASSERT_EQ(Text(VoltwinSampleCtl), "Sample #1") << c.legend;
+        for (int tick = 1; tick <= c.ticks; ++tick) {
+            EXPECT_TRUE(recorder.boxes.empty()) << c.legend << ": before tick " << tick << ": " << LastBox();
+            c.breakRead();
+            dialog->OnTimer();
+        }
+        model.Faults().failRequests = 0;
+        ASSERT_EQ(recorder.boxes.size(), 1u) << c.legend;
+        EXPECT_TRUE(recorder.boxes[0].text.StartsWith("Warning occurred on 08/30/10 at ")) << c.legend;
+        EXPECT_TRUE(recorder.boxes[0].text.EndsWith(
+            std::string(c.message) + "Acquisition has stopped; check the board and Run again.\n"))
+            << c.legend << ": " << recorder.boxes[0].text;
+        EXPECT_EQ(dialog->GetTitle(), "USB VMX test.ini - Stopped") << c.legend;
+        EXPECT_FALSE(dialog->TimerArmed()) << c.legend;
+        EXPECT_TRUE(MenuEnabled(VoltwinCmdRun)) << c.legend;
+        EXPECT_FALSE(MenuEnabled(VoltwinCmdStop)) << c.legend;
+        EXPECT_EQ(model.OpenHandles(), 0) << c.legend;
+        EXPECT_EQ(DataRows("VmxOutput.asc").size(), 1u) << c.legend << ": no row for the failed reads";
+
+        ASSERT_EQ(remove("VmxOutput.asc"), 0) << c.legend;
+        Command(VoltwinCmdRun);
+        dialog->OnTimer();
+        EXPECT_EQ(Text(VoltwinSampleCtl), "Sample #1") << c.legend << ": counted from 1 again";
+        EXPECT_TRUE(dialog->TimerArmed()) << c.legend;
+        Command(VoltwinCmdStop);
+        ASSERT_EQ(remove("VmxOutput.asc"), 0) << c.legend;
+    }
+}
+
+// The odd empty tick does not add up to a dead board: samples in between start the count again.
+TEST_F(Acquire, EmptyTicksBetweenSamplesKeepTheRunGoing) {
     ASSERT_NE(StartWith("OutputFileNaming = None\n"), nullptr);
     Command(VoltwinCmdRun);
-    dialog->OnTimer();
-    model.Faults().failRequests = 1000;
-    dialog->OnTimer();
-    EXPECT_FALSE(dialog->TimerArmed());
-    EXPECT_EQ(Text(VoltwinSampleCtl), "Sample #1");
-    EXPECT_EQ(dialog->GetTitle(), "USB VMX test.ini - Running") << "still running until Stop";
-    EXPECT_TRUE(MenuEnabled(VoltwinCmdStop));
-    EXPECT_TRUE(recorder.boxes.empty()) << "silently";
-
-    model.Faults().failRequests = 0;
-    Command(VoltwinCmdStop);
-    Command(VoltwinCmdRun);
-    dialog->OnTimer();
-    EXPECT_EQ(Text(VoltwinSampleCtl), "Sample #1") << "counted from 1 again";
+    for (int tick = 1; tick <= 12; ++tick) {
+        if (tick % 4 != 0) model.Faults().nextReadBytes = 0;
+        dialog->OnTimer();
+    }
+    EXPECT_EQ(Text(VoltwinSampleCtl), "Sample #3");
     EXPECT_TRUE(dialog->TimerArmed());
+    EXPECT_EQ(dialog->GetTitle(), "USB VMX test.ini - Running");
+    EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
 }
 
 TEST_F(Acquire, AFailedOpenShowsTheEnginesMessageAndLeavesTheProgramReadyToRun) {

@@ -1,12 +1,14 @@
 // Voltwin as a whole program on the simulator program (kvrsim), driven by
 // its keys with xdotool: start-up with the default settings, Run, Stop and
-// Exit, a missing settings file, the single instance, the editor and help
-// keys, and a failed open and start.
+// Exit, a missing settings file, the single instance, the editor, help and
+// manual keys, a failed open and start, and a board that goes away mid-run.
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +51,13 @@ std::string WriteStubEditor() {
     EXPECT_EQ(chmod("stub-editor", 0755), 0);
     char cwd[4096];
     return std::string(getcwd(cwd, sizeof cwd)) + "/stub-editor";
+}
+
+// How many warnings a standard error text holds.
+int WarningCount(const std::string& errors) {
+    int count = 0;
+    for (size_t at = 0; (at = errors.find("Warning occurred on ", at)) != std::string::npos; ++at) ++count;
+    return count;
 }
 
 // Whether the stand-in editor's last start has ended (and was not yet asked for).
@@ -149,18 +158,81 @@ TEST_F(Program, TheEditorAndHelpKeysStartTheConfiguredEditorWithTheirFile) {
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }
 
-TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
+// The opener ends at once with status 3: the help key and the manual say so.
+TEST_F(Program, HelpAndTheManualWithAFailingOpenerShowTheFailure) {
     session.WithoutEditor();
     WriteWholeFile("test.ini", "");
     const pid_t voltwin = session.StartVoltwin({"test.ini"});
     const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
     ASSERT_FALSE(window.empty());
-    S::Keys(window, "F1");
-    DismissBox();
-    const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/VmxHelp.txt";
-    EXPECT_NE(S::VoltwinErrors().find("Could not open " + help + " with editor notepad.exe\n(error# 3)"),
-              std::string::npos)
-        << S::VoltwinErrors();
+    const std::string data = getenv("KVRXTN_HOME");
+    struct Case {
+        const char* key;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"F1", "Could not open " + data + "/VMX/VmxHelp.txt with editor notepad.exe\n(error# 3)"},
+        {"ctrl+u", "Could not open User Manual \"" + data + "/Docs/KVR4TN User Manual.pdf\"\n(error# 3)"},
+    };
+    for (const Case& c : cases) {
+        S::Keys(window, c.key);
+        DismissBox();
+        EXPECT_NE(S::VoltwinErrors().find(c.message), std::string::npos) << c.key << ": " << S::VoltwinErrors();
+    }
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(S::WaitExit(voltwin), 0);
+}
+
+// The board goes away mid-run (unplugged, kvrsim asked to end, kvrsim
+// killed): the failed read is shown, the program is stopped, and Run reads
+// again once the board is back (plugged in again, or a new kvrsim serving it).
+TEST_F(Program, ABoardThatGoesAwayMidRunIsShownAndStoppedAndRunReadsAgainWhenItIsBack) {
+    WriteWholeFile("test.ini", "");
+    const pid_t voltwin = session.StartVoltwin({"test.ini"});
+    const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+    std::unique_ptr<ChildProcess> simulator;  // the one serving now, once the first has ended
+    auto serving = [&]() -> ChildProcess& { return simulator ? *simulator : session.Simulator(); };
+    struct Case {
+        const char* legend;
+        int signalNumber;  // 0: unplugged through the console
+    };
+    const Case cases[] = {{"vanish", 0}, {"TERM", SIGTERM}, {"KILL", SIGKILL}};
+    int boxes = 0;
+    for (const Case& c : cases) {
+        S::Keys(window, "ctrl+r");
+        ASSERT_TRUE(S::WaitForName(window, "USB VMX test.ini - Running")) << c.legend;
+        const size_t rowsBefore = OutputRows().size();
+        ASSERT_TRUE(S::WaitUntil([&] { return OutputRows().size() > rowsBefore; })) << c.legend;
+        if (c.signalNumber == 0) {
+            ASSERT_EQ(serving().Command("vanish"), "ok") << c.legend;
+        } else {
+            serving().Stop(c.signalNumber);
+        }
+
+        DismissBox();
+        ++boxes;
+        const std::string errors = S::VoltwinErrors();
+        EXPECT_NE(errors.find("The board status could not be read (device error # 1167).\n"
+                              "Acquisition has stopped; check the board and Run again."),
+                  std::string::npos)
+            << c.legend << ": " << errors;
+        EXPECT_EQ(WarningCount(errors), boxes) << c.legend << ": one box per failure";
+        EXPECT_EQ(S::WindowName(window), "USB VMX test.ini - Stopped") << c.legend;
+        const size_t rowsAfter = OutputRows().size();
+
+        if (c.signalNumber == 0) {
+            ASSERT_EQ(serving().Command("return"), "ok") << c.legend;
+        } else {
+            simulator = std::make_unique<ChildProcess>(KvrsimPath(), std::vector<std::string>{});
+            ASSERT_EQ(simulator->ReadLine().rfind("kvrsim: serving ", 0), 0u) << c.legend;
+        }
+        EXPECT_EQ(OutputRows().size(), rowsAfter) << c.legend << ": no row while stopped";
+    }
+    S::Keys(window, "ctrl+r");
+    ASSERT_TRUE(S::WaitForName(window, "USB VMX test.ini - Running"));
+    const size_t rows = OutputRows().size();
+    EXPECT_TRUE(S::WaitUntil([&] { return OutputRows().size() > rows; })) << "reads again";
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }

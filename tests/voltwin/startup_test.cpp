@@ -3,7 +3,10 @@
 // reading font.
 #include <unistd.h>
 
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
 #include <wx/font.h>
+#include <wx/image.h>
 
 #include <functional>
 
@@ -99,23 +102,45 @@ TEST_F(StartUp, WithoutTheFontFileTheBoxListsTheFoldersAndABoldMonospacedFontIsU
     for (int row = 0; row < 8; ++row) EXPECT_EQ(dialog->Control(VoltwinData0Ctl + 3 * row)->GetFont(), font);
 }
 
-// The four reading boxes are one size, and a reading of the widest kind sits
-// with a margin on both sides.
-TEST_F(StartUp, TheReadingBoxesAreEqualAndTheReadingHasAMarginOnBothSides) {
-    ASSERT_NE(StartWith("ChannelPlaces 3 = 10\nChannelDigits 3 = 6\n"), nullptr);
-    SetInputs(-1048576, 1048576, 0, -8388607);
+// The rightmost column where the label draws text, -1 when it draws none.
+int RightmostInkColumn(const UiLabel& label) {
+    const wxSize size = label.GetClientSize();
+    wxBitmap bitmap(size);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxBLACK_BRUSH);
+        dc.Clear();
+        label.Draw(dc);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    for (int x = size.x - 1; x >= 0; --x) {
+        for (int y = 0; y < size.y; ++y) {
+            if (image.GetGreen(x, y) > 128) return x;
+        }
+    }
+    return -1;
+}
+
+// The four reading boxes are one size, and readings of different widths end
+// at the same margin, half a character off the right edge.
+TEST_F(StartUp, TheReadingBoxesAreEqualAndReadingsOfAnyWidthEndAtTheRightMargin) {
+    ASSERT_NE(StartWith("ChannelPlaces 1 = 3\nChannelDigits 1 = 2\nChannelPlaces 2 = 4\nChannelDigits 2 = 1\n"
+                        "ChannelPlaces 3 = 10\nChannelDigits 3 = 6\n"),
+              nullptr);
+    SetInputs(-1048576, 2097152, 0, -8388607);
     Command(VoltwinCmdRun);
     dialog->OnTimer();
+    const char* readings[] = {"-1.00000", "# too big", "+0.0", " -8.000000"};
     const wxSize size = dialog->Control(VoltwinData0Ctl)->GetSize();
     for (int row = 0; row < 4; ++row) {
         auto* reading = static_cast<UiLabel*>(dialog->Control(VoltwinData0Ctl + 3 * row));
         EXPECT_EQ(reading->GetSize(), size) << "row " << row;
-        const int textWidth = reading->GetTextExtent(reading->GetLabel()).x;
-        const int margin = (reading->GetClientSize().x - textWidth) / 2;
-        EXPECT_TRUE(reading->HasFlag(wxALIGN_CENTRE_HORIZONTAL)) << "row " << row;
-        EXPECT_GE(margin, reading->GetCharWidth() / 2) << "row " << row << ": " << reading->GetLabel();
+        ASSERT_EQ(reading->GetLabel(), readings[row]) << "row " << row;
+        const int charWidth = reading->GetCharWidth();
+        const int margin = reading->GetClientSize().x - 1 - RightmostInkColumn(*reading);
+        EXPECT_GE(margin, charWidth / 2) << "row " << row << ": " << readings[row];
+        EXPECT_LT(margin, charWidth / 2 + charWidth / 2) << "row " << row << ": " << readings[row];
     }
-    EXPECT_EQ(Text(VoltwinData0Ctl + 9), " -8.000000") << "ten places";
 }
 
 TEST(DataFontFit, TriesAtMostFourHeightsEachNineTenthsOfTheLast) {
