@@ -52,6 +52,13 @@ int ReadDevicePath(const char* driverName, char* path) {
                  driverName);
         return 0;
     }
+    const char* deviceName = path + strlen(kKernelPathPrefix);
+    if (!PlatformDeviceNameValid(deviceName)) {
+        snprintf(QnKvrXtnLastMsg, sizeof QnKvrXtnLastMsg,
+                 "ERROR: %s registry value names device \"%s\", which is not %s\n", driverName, deviceName,
+                 PLATFORM_DEVICE_NAME_RULE);
+        return 0;
+    }
     return 1;
 }
 

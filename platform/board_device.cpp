@@ -67,9 +67,7 @@ int FreeSlot() {
 const char* DeviceName(const char* path) {
     if (path == nullptr || strncmp(path, "\\\\.\\", 4) != 0) return nullptr;
     const char* name = path + 4;
-    if (name[0] == '\0' || strpbrk(name, "/\\") != nullptr || strcmp(name, ".") == 0 || strcmp(name, "..") == 0)
-        return nullptr;
-    return name;
+    return PlatformDeviceNameValid(name) ? name : nullptr;
 }
 
 std::string RuntimeFolder() {
@@ -235,11 +233,24 @@ void PlatformDeviceDetach(const char* name) {
     }
 }
 
-int PlatformDeviceSocketPath(const char* name, char* path, size_t size) {
-    const std::string full = RuntimeFolder() + "/" + name;
+bool PlatformDeviceNameValid(const char* name) {
+    constexpr size_t kMaxLength = 255;
+    if (name == nullptr) return false;
+    const size_t length = strnlen(name, kMaxLength + 1);
+    return length >= 1 && length <= kMaxLength &&
+           strspn(name, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") == length;
+}
+
+int PlatformRuntimePath(const char* fileName, char* path, size_t size) {
+    const std::string full = RuntimeFolder() + "/" + fileName;
     if (full.size() + 1 > size) return PLATFORM_ERROR_FILENAME_EXCED_RANGE;
     memcpy(path, full.c_str(), full.size() + 1);
     return PLATFORM_ERROR_SUCCESS;
+}
+
+int PlatformDeviceSocketPath(const char* name, char* path, size_t size) {
+    if (!PlatformDeviceNameValid(name)) return PLATFORM_ERROR_INVALID_NAME;
+    return PlatformRuntimePath(name, path, size);
 }
 
 int PlatformDeviceOpen(const char* path) {

@@ -41,10 +41,20 @@ void PlatformDeviceAttach(const char* name, PlatformDeviceBackend* backend);
 // Withdraws it; handles still open on it fail every request with 1167 from then on.
 void PlatformDeviceDetach(const char* name);
 
-// Socket path of a device name: 0, or 206 when it does not fit a socket address.
+// What a device name may be. A plain name keeps the socket inside the runtime
+// folder: no "/", no "..", nothing a shell or a path would read otherwise.
+inline constexpr char PLATFORM_DEVICE_NAME_RULE[] = "1 to 255 letters, digits, - or _";
+bool PlatformDeviceNameValid(const char* name);
+
+// "<runtime>/fileName" for a file of the program's own (a fixed name): 0, or 206
+// when it does not fit a socket address.
+int PlatformRuntimePath(const char* fileName, char* path, size_t size);
+// Socket path of a device name: 0, 123 when the name is not a plain one, or 206
+// when it does not fit a socket address.
 int PlatformDeviceSocketPath(const char* name, char* path, size_t size);
 
-// Returns a handle, or -1 with the last error set.
+// Returns a handle, or -1 with the last error set (123 when the path is not
+// "\\.\" and a plain device name).
 int PlatformDeviceOpen(const char* path);
 // 1 on success, 0 on failure (last error set). *returned is stored in both cases.
 int PlatformDeviceIoctl(int handle, uint32_t code, const void* in, uint32_t inSize, void* out, uint32_t outSize,

@@ -17,6 +17,17 @@ int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
 
 }  // namespace
 
+int PlatformDaysInMonth(int year, int month) {
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    return month == 2 && leap ? 29 : kDays[month - 1];
+}
+
+bool PlatformCivilFieldsInRange(const PlatformCivilTime& f) {
+    return f.month >= 1 && f.month <= 12 && f.day >= 1 && f.day <= PlatformDaysInMonth(f.year, f.month) &&
+           f.hour >= 0 && f.hour <= 23 && f.minute >= 0 && f.minute <= 59 && f.second >= 0 && f.second <= 59;
+}
+
 int64_t PlatformCivilToSeconds(const PlatformCivilTime& f) {
     // Carry months into years first; days, hours, minutes and seconds are plain offsets.
     int64_t monthIndex = static_cast<int64_t>(f.month) - 1;

@@ -20,5 +20,12 @@ struct PlatformCivilTime {
 // day 0 the last day of the month before).
 int64_t PlatformCivilToSeconds(const PlatformCivilTime& fields);
 
+// Days in a month (1..12) of a proleptic Gregorian year.
+int PlatformDaysInMonth(int year, int month);
+
+// True when every field but the year is within its range: month 1..12, day
+// within the month, hour 0..23, minute 0..59, second 0..59.
+bool PlatformCivilFieldsInRange(const PlatformCivilTime& fields);
+
 // UTC calendar fields of a count of seconds since 1970 (negative counts too).
 PlatformCivilTime PlatformSecondsToCivil(int64_t seconds);

@@ -80,6 +80,10 @@ int PlatformDeviceServer::Start(const char* name, PlatformDeviceBackend* backend
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     int error = PlatformDeviceSocketPath(name, address.sun_path, sizeof address.sun_path);
+    if (error == PLATFORM_ERROR_INVALID_NAME) {
+        *problem = std::string("device name \"") + name + "\" is not " + PLATFORM_DEVICE_NAME_RULE;
+        return error;
+    }
     if (error != PLATFORM_ERROR_SUCCESS) {
         *problem = std::string("socket path for ") + name + " is too long";
         return error;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <functional>
 
+#include "platform/board_device.h"
 #include "sim/board_commands_console.h"
 #include "sim/board_console.h"
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr size_t kMaxNameLength = 255;
 const char kNameLengths[] = "1 to 255 characters";
-const char kDeviceNames[] = "1 to 255 letters, digits, - or _";
 const char kGpsModels[] = "0 to 5: 0 none, 1 TRIMBLE, 2 ONCORE, 3 PCTIME, 4 VELDOR, 5 TCXO";
 
 // One option: its name, what its value may be ("" for an option without one) and
@@ -47,12 +47,6 @@ Rule KnobRule(const char* name, const std::string& line, std::string values = ""
             }};
 }
 
-bool IsDeviceName(const std::string& name) {
-    return !name.empty() && name.size() <= kMaxNameLength &&
-           name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_") ==
-               std::string::npos;
-}
-
 const std::vector<Rule>& Rules() {
     static const std::vector<Rule> rules = {
         {"--driver-name", kNameLengths,
@@ -60,10 +54,10 @@ const std::vector<Rule>& Rules() {
              options->driverName = value;
              return !value.empty() && value.size() <= kMaxNameLength;
          }},
-        {"--device", kDeviceNames,
+        {"--device", PLATFORM_DEVICE_NAME_RULE,
          [](const std::string& value, KvrsimOptions* options) {
              options->deviceName = value;
-             return IsDeviceName(value);
+             return PlatformDeviceNameValid(value.c_str());
          }},
         NumberRule("--cycle-window-ms", 0, 600000, "", [](KvrsimOptions* o, long v) { o->cycleWindowMs = static_cast<int>(v); }),
         {"--fast", "",
@@ -140,7 +134,7 @@ void PrintHelp(FILE* out) {
             "\n"
             "Environment: KVRXTN_REGISTRY (registry store file), KVRXTN_RUNTIME (socket folder).\n"
             "Commands on standard input, one per line:\n%s%s",
-            kKvrsimParametersKey, kNameLengths, kDeviceNames, kGpsModels, BoardDownloadFaultModes().c_str(),
+            kKvrsimParametersKey, kNameLengths, PLATFORM_DEVICE_NAME_RULE, kGpsModels, BoardDownloadFaultModes().c_str(),
             BoardConsoleHelp(), BoardCommandsConsoleHelp());
 }
 

@@ -51,7 +51,7 @@ void Listener::OnReadWaiting() {
 // "<runtime>/name"; empty when the path does not fit a socket address.
 std::string RuntimePath(const char* name) {
     char path[sizeof(sockaddr_un::sun_path)];
-    return PlatformDeviceSocketPath(name, path, sizeof path) == 0 ? std::string(path) : std::string();
+    return PlatformRuntimePath(name, path, sizeof path) == 0 ? std::string(path) : std::string();
 }
 
 // Creates the runtime folder when missing (private to the user).

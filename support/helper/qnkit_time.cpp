@@ -25,6 +25,15 @@ SystemTimeFields QnSystemTimeGet() {
     return {PlatformSecondsToCivil(now.seconds), now.milliseconds};
 }
 
+// The years the system clock can be set to: from its epoch to the calendar's last.
+constexpr int kFirstClockYear = 1970;
+constexpr int kLastClockYear = 9999;
+
+bool ClockCanHold(const PlatformCivilTime& civil, int microsecond) {
+    return civil.year >= kFirstClockYear && civil.year <= kLastClockYear && PlatformCivilFieldsInRange(civil) &&
+           microsecond >= 0 && microsecond <= 999999;
+}
+
 int QnSystemTimeSet(const SystemTimeFields& fields) {
     return PlatformSetUtc({PlatformCivilToSeconds(fields.civil), fields.milliseconds});
 }
@@ -79,6 +88,8 @@ int QN_CALL QnSetPcTime(double timeValue, int year, int month, int day, int hour
         QnSecTimeSplit(timeValue, &fields.civil.year, &fields.civil.month, &fields.civil.day, &fields.civil.hour,
                        &fields.civil.minute, &fields.civil.second, &microsecond);
     }
+    // Refused rather than carried over: month 13 is no January of the next year here.
+    if (!ClockCanHold(fields.civil, microsecond)) return 0;
     fields.milliseconds = microsecond / 1000;
     return QnSystemTimeSet(fields);
 }

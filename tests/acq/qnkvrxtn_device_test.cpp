@@ -1,6 +1,10 @@
 #include "acq/qnkvrxtn_device.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -93,6 +97,30 @@ TEST_F(DeviceTest, RegistryLookupFailuresLeaveTheirMessage) {
         EXPECT_STREQ(QnKvrXtnLastMsg, c.message) << c.legend;
         EXPECT_EQ(QnKvrXtnLastOsError, 4242) << c.legend << ": no device call was made";
     }
+}
+
+TEST_F(DeviceTest, RegistryValueNamingAPathIsRefusedAndReachesNothing) {
+    // A board listening next to the runtime folder, where "../" would lead.
+    ASSERT_EQ(mkdir("runtime-not-used", 0700), 0);
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    strcpy(address.sun_path, "KVRSIM7");
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    for (const char* device : {"../KVRSIM7", "..", "sub/../../KVRSIM7", "/tmp/KVRSIM7", "KVRSIM0 "}) {
+        ASSERT_EQ(PlatformRegSetString(kParametersKey, "QnKvrXtn7", (std::string("\\??\\") + device).c_str()), 0);
+        QnKvrXtnLastOsError = 4242;
+        int error = -1;
+        EXPECT_EQ(QnKvrXtnDeviceOpen("QnKvrXtn7", &error), QN_INVALID_HANDLE) << device;
+        EXPECT_EQ(error, QNERR_NO_DEVICE_DRIVER) << device;
+        EXPECT_EQ(std::string(QnKvrXtnLastMsg), std::string("ERROR: QnKvrXtn7 registry value names device \"") +
+                                                    device + "\", which is not 1 to 255 letters, digits, - or _\n");
+        EXPECT_EQ(QnKvrXtnLastOsError, 4242) << device << ": no device call was made";
+    }
+    EXPECT_EQ(accept(listener, nullptr, nullptr), -1) << "nothing connected outside the runtime folder";
+    close(listener);
 }
 
 TEST_F(DeviceTest, UnterminatedPathIsCutAtTheSizeRead) {

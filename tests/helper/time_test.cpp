@@ -110,3 +110,47 @@ TEST(QnPcTime, ReadsAndSetsTheClockInUtc) {
     ASSERT_EQ(QnGetPcTime(&t, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_DOUBLE_EQ(t, 1286923955.25);
 }
+
+TEST(QnPcTime, FieldsOutsideTheirRangesAreRefusedAndLeaveTheClockAlone) {
+    struct Case {
+        const char* legend;
+        Fields f;
+    };
+    const Case cases[] = {
+        {"month 13 with hour 25", {2020, 13, 1, 25, 0, 0, 0}},
+        {"month 0", {2020, 0, 10, 0, 0, 0, 0}},
+        {"30 February of a leap year", {2020, 2, 30, 0, 0, 0, 0}},
+        {"29 February of a common year", {2021, 2, 29, 0, 0, 0, 0}},
+        {"29 February 2100 (no leap year)", {2100, 2, 29, 0, 0, 0, 0}},
+        {"31 April", {2020, 4, 31, 0, 0, 0, 0}},
+        {"day 0", {2020, 5, 0, 0, 0, 0, 0}},
+        {"hour 24", {2020, 5, 1, 24, 0, 0, 0}},
+        {"hour -1", {2020, 5, 1, -1, 0, 0, 0}},
+        {"minute 60", {2020, 5, 1, 0, 60, 0, 0}},
+        {"second 60", {2020, 5, 1, 0, 0, 60, 0}},
+        {"second -1", {2020, 5, 1, 0, 0, -1, 0}},
+        {"microsecond 1000000", {2020, 5, 1, 0, 0, 0, 1000000}},
+        {"microsecond -1", {2020, 5, 1, 0, 0, 0, -1}},
+        {"year before the clock's epoch", {1969, 12, 31, 23, 59, 59, 0}},
+        {"year past the calendar", {10000, 1, 1, 0, 0, 0, 0}},
+    };
+    FakeClock clock(1286923955, 123);
+    for (const Case& c : cases) {
+        EXPECT_EQ(QnSetPcTime(0.0, c.f.year, c.f.month, c.f.day, c.f.hour, c.f.minute, c.f.second, c.f.microsecond,
+                              1),
+                  0)
+            << c.legend;
+    }
+    // A time value whose fields the clock cannot hold (before 1970) is refused the same way.
+    EXPECT_EQ(QnSetPcTime(-1.0, 0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(clock.SetCount(), 0);
+    const PlatformUtcTime now = PlatformUtcNow();
+    EXPECT_EQ(now.seconds, 1286923955);
+    EXPECT_EQ(now.milliseconds, 123);
+
+    // The edges of each range are accepted.
+    EXPECT_EQ(QnSetPcTime(0.0, 2000, 2, 29, 23, 59, 59, 999999, 1), 1);
+    EXPECT_EQ(QnSetPcTime(0.0, 1970, 1, 1, 0, 0, 0, 0, 1), 1);
+    EXPECT_EQ(QnSetPcTime(0.0, 9999, 12, 31, 23, 59, 59, 0, 1), 1);
+    EXPECT_EQ(clock.SetCount(), 3);
+}

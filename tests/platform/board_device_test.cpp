@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -191,6 +192,49 @@ TEST_F(BoardDeviceTest, VanishedPeerFailsRequestsAndOpens) {
     EXPECT_EQ(PlatformDeviceClose(handle), 1);
     EXPECT_EQ(PlatformDeviceOpen("\\\\.\\ECHO"), -1);
     EXPECT_EQ(PlatformLastError(), PLATFORM_ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(BoardDeviceTest, NamesThatAreNotPlainReachNothingOutsideTheRuntimeFolder) {
+    // The runtime folder is inner/; next to it a file and a listening socket that
+    // a name reaching outside would remove or connect to.
+    const std::string inner = runtime + "/inner";
+    ASSERT_EQ(mkdir(inner.c_str(), 0700), 0);
+    setenv("KVRXTN_RUNTIME", inner.c_str(), 1);
+    const std::string victim = runtime + "/victim";
+    fclose(fopen(victim.c_str(), "w"));
+    const std::string outside = runtime + "/OUTSIDE";
+    const int listener = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    strcpy(address.sun_path, outside.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+
+    const std::string tooLong(256, 'N');
+    for (const std::string& name : {std::string("../victim"), std::string("../OUTSIDE"), std::string(".."),
+                                    std::string("."), std::string("inner/../../OUTSIDE"), std::string(outside),
+                                    std::string("a\\b"), std::string("KVR SIM"), std::string(""), tooLong}) {
+        EXPECT_FALSE(PlatformDeviceNameValid(name.c_str())) << name;
+        EXPECT_EQ(PlatformDeviceOpen(("\\\\.\\" + name).c_str()), -1) << name;
+        EXPECT_EQ(PlatformLastError(), PLATFORM_ERROR_INVALID_NAME) << name;
+        char path[108];
+        EXPECT_EQ(PlatformDeviceSocketPath(name.c_str(), path, sizeof path), PLATFORM_ERROR_INVALID_NAME) << name;
+        PlatformDeviceServer server;
+        std::string problem;
+        EXPECT_EQ(server.Start(name.c_str(), &backend, &problem), PLATFORM_ERROR_INVALID_NAME) << name;
+        EXPECT_EQ(problem, "device name \"" + name + "\" is not 1 to 255 letters, digits, - or _");
+    }
+    EXPECT_TRUE(PlatformDeviceNameValid("KVRSIM0"));
+    EXPECT_TRUE(PlatformDeviceNameValid("board-2_B"));
+
+    struct stat info {};
+    EXPECT_EQ(stat(victim.c_str(), &info), 0) << "nothing removed outside the runtime folder";
+    EXPECT_EQ(stat(outside.c_str(), &info), 0);
+    EXPECT_EQ(accept(listener, nullptr, nullptr), -1) << "nothing connected outside the runtime folder";
+    close(listener);
+    unlink(victim.c_str());
+    unlink(outside.c_str());
+    rmdir(inner.c_str());
 }
 
 TEST_F(BoardDeviceTest, ServerRefusesASecondServerAndReplacesAStaleSocket) {

@@ -56,9 +56,9 @@ protected:
     static void ExpectMessageAndDialogStays(const std::string& dialog) {
         const std::string box = S::WaitForWindow(kBox, true);
         ASSERT_FALSE(box.empty());
-        EXPECT_EQ(S::WaitForWindow(kSettings, true, 1000), dialog);
+        EXPECT_EQ(S::WaitForWindow(kSettings, true), dialog);
         S::Keys(box, "Return");
-        EXPECT_TRUE(S::WaitUntil([] { return S::WaitForWindow(kBox, true, 100).empty(); }));
+        EXPECT_TRUE(S::WaitForNoWindow(kBox, true));
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(DialogProgram, OutOfRangeValueThenOkShowsTheMessageAndKeepsThePlot) {
     ChildProcess plotwin(PLOTWIN_PATH, {"scan.asc"});
     const std::string main = S::WaitForWindow(kMain, true);
     ASSERT_FALSE(main.empty());
-    ASSERT_EQ(S::WindowName(main), kShowing16);
+    ASSERT_TRUE(S::WaitForName(main, kShowing16)) << S::WindowName(main);
 
     {
         SCOPED_TRACE("a click at once");
@@ -77,7 +77,7 @@ TEST_F(DialogProgram, OutOfRangeValueThenOkShowsTheMessageAndKeepsThePlot) {
         S::Capture(moveAndClick);
         ExpectMessageAndDialogStays(dialog);
         S::Keys(dialog, "Escape");
-        EXPECT_TRUE(S::WaitUntil([] { return S::WaitForWindow(kSettings, true, 100).empty(); }));
+        EXPECT_TRUE(S::WaitForNoWindow(kSettings, true));
         EXPECT_EQ(S::WindowName(main), kShowing16);
     }
     {
@@ -95,7 +95,7 @@ TEST_F(DialogProgram, OutOfRangeValueThenOkShowsTheMessageAndKeepsThePlot) {
         S::Keys(dialog, "ctrl+a");  // the field has the focus again
         S::Capture({"xdotool", "key", "--clearmodifiers", "1", "0", "Return"});
         EXPECT_TRUE(S::WaitForName(main, "Plotwin - Showing 14 bits - Single file name"));
-        EXPECT_EQ(S::WaitForWindow(kSettings, true, 500), "");
+        EXPECT_TRUE(S::WaitForNoWindow(kSettings, true));
     }
     S::Keys(main, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);

@@ -41,20 +41,24 @@ TEST_F(PlotwinProgram, SpaceMovesToTheEndOfTheFileAndCtrlQExits) {
     ChildProcess plotwin(PLOTWIN_PATH, {"scan.asc"});
     const std::string window = S::WaitForWindow(kMain, true);
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(S::WindowName(window), "Plotwin - Showing 16 bits - Single file name");
+    EXPECT_TRUE(S::WaitForName(window, "Plotwin - Showing 16 bits - Single file name")) << S::WindowName(window);
 
+    // The amplitude keys change the title once the Spaces before them are
+    // handled; a box would have kept them from the window.
     Press(window, "space", 3);
     S::Keys(window, "Up");
     EXPECT_TRUE(S::WaitForName(window, "Plotwin - Showing 17 bits - Single file name"));
-    EXPECT_EQ(S::WaitForWindow(kBox, true, 1000), "");  // 384 read without a box
+    EXPECT_EQ(S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}), "");  // 384 read without a box
 
     Press(window, "space", 4);  // 896
-    EXPECT_EQ(S::WaitForWindow(kBox, true, 1000), "");
+    S::Keys(window, "Down");
+    EXPECT_TRUE(S::WaitForName(window, "Plotwin - Showing 16 bits - Single file name"));
+    EXPECT_EQ(S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}), "");
     S::Keys(window, "space");  // 1024 lies past the data
     const std::string box = S::WaitForWindow(kBox, true);
     ASSERT_FALSE(box.empty());
     S::Keys(box, "Return");
-    EXPECT_TRUE(S::WaitUntil([] { return S::WaitForWindow(kBox, true, 100).empty(); }));
+    EXPECT_TRUE(S::WaitForNoWindow(kBox, true));
 
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);
@@ -125,7 +129,7 @@ TEST_F(PlotwinProgram, UsageAndARejectedFileEndAfterTheirBoxes) {
         ChildProcess plotwin(PLOTWIN_PATH, {row.argument});
         const std::string box = S::WaitForWindow(kBox, true);
         ASSERT_FALSE(box.empty());
-        EXPECT_EQ(S::WaitForWindow(kMain, false, 500), "");
+        EXPECT_EQ(S::Capture({"xdotool", "search", "--name", kMain}), "") << "no main window behind the box";
         S::Keys(box, "Return");
         EXPECT_EQ(plotwin.Stop(0), row.exitCode);
     }

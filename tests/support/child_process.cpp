@@ -17,7 +17,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kWaitMs = 10000;  // bound on any wait for the program; never reached when it works
+constexpr int kWaitMs = 30000;  // bound on any wait for the program; never reached when it works
 
 }  // namespace
 

@@ -5,6 +5,7 @@ namespace {
 int64_t nowMs = 0;
 int64_t sleptMs = 0;
 std::vector<int> sleeps;
+int setCount = 0;
 
 PlatformUtcTime FakeNow() { return {nowMs / 1000, static_cast<int>(nowMs % 1000)}; }
 
@@ -16,6 +17,7 @@ void FakeSleep(int milliseconds) {
 
 int FakeSetUtc(PlatformUtcTime time) {
     nowMs = time.seconds * 1000 + time.milliseconds;
+    ++setCount;
     return 1;
 }
 
@@ -27,6 +29,7 @@ FakeClock::FakeClock(int64_t seconds, int milliseconds) {
     Set(seconds, milliseconds);
     sleptMs = 0;
     sleeps.clear();
+    setCount = 0;
     PlatformSetClockSource(&fakeSource);
 }
 
@@ -37,3 +40,5 @@ void FakeClock::Set(int64_t seconds, int milliseconds) { nowMs = seconds * 1000 
 int64_t FakeClock::TotalSleptMs() const { return sleptMs; }
 
 const std::vector<int>& FakeClock::Sleeps() const { return sleeps; }
+
+int FakeClock::SetCount() const { return setCount; }

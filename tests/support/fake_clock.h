@@ -20,4 +20,6 @@ public:
     int64_t TotalSleptMs() const;
     // Every sleep since the clock was made, in order, in milliseconds.
     const std::vector<int>& Sleeps() const;
+    // How often the clock was set since it was made.
+    int SetCount() const;
 };

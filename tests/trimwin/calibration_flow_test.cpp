@@ -100,7 +100,7 @@ TEST_F(CalibrationFlow, TrimwinsFileGivesVoltwinEachChannelWithinOneCount) {
     const std::string window = S::WaitForWindow("^USB VMX Trm.ini - Stopped$", true);
     ASSERT_FALSE(window.empty()) << "Voltwin names the calibration file in its title";
     S::Keys(window, "ctrl+r");
-    ASSERT_TRUE(S::WaitUntil([] { return OutputRows().size() >= 2; }, 20000));
+    ASSERT_TRUE(S::WaitUntil([] { return OutputRows().size() >= 2; }));
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -139,8 +140,13 @@ TEST_F(Dialog, HelpStartsTheEditorWithTheHelpPathAsOneArgumentAndOnlyOnce) {
     const std::vector<std::string> expected{editor, home + "/VMX/Calibrate/TrmHelp.txt"};
     EXPECT_EQ(recorder.starts[0], expected);
     ASSERT_TRUE(testing::AssertionResult(dialog->HelpProcess.pid > 0));
-    for (int i = 0; i < 500 && !std::filesystem::exists("editor-args.txt"); ++i) usleep(20000);
-    usleep(100000);  // the line is written right after the file is made
+    // The editor makes the file first and writes its line after.
+    const auto lineWritten = [] {
+        std::ifstream in("editor-args.txt");
+        std::string line;
+        return std::getline(in, line) && !in.eof();
+    };
+    for (int i = 0; i < 500 && !lineWritten(); ++i) usleep(20000);
     EXPECT_EQ(ReadWholeFile("editor-args.txt"), expected[1] + "\n") << "one argument";
 
     recorder.boxes.clear();

@@ -38,11 +38,11 @@ protected:
     // Answers the message box that shows now, after checking that its text (which holds
     // part) is also on Trimwin's standard error.
     static void DismissBox(const std::string& part) {
-        const std::string box = S::WaitForWindow(kBox, true, 20000);
+        const std::string box = S::WaitForWindow(kBox, true);
         ASSERT_FALSE(box.empty()) << "no message box with " << part;
         EXPECT_NE(S::Errors("trimwin").find(part), std::string::npos) << S::Errors("trimwin");
         S::Keys(box, "Return");
-        ASSERT_TRUE(S::WaitUntil([] { return S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}).empty(); }));
+        ASSERT_TRUE(S::WaitForNoWindow(kBox, true));
     }
     // Presses keys in the dialog and waits until the measurement they start has succeeded
     // and the dialog takes input again: the counts are computed only after the dialog
@@ -52,7 +52,7 @@ protected:
         const int computedBefore = TraceCount("TrmCompute Exit");
         S::Keys(window, keys);
         return S::WaitUntil([&] { return TraceCount("TrmMeasure Enter") > before &&
-                                         TraceCount("TrmCompute Exit") > computedBefore; }, 30000);
+                                         TraceCount("TrmCompute Exit") > computedBefore; });
     }
 
     ProgramSession session;
@@ -81,12 +81,17 @@ TEST_F(Program, TheSimulatorDyingDuringAMeasurementEndsItWithoutACrash) {
     S::Keys(window, "alt+a");
     ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure read try 0 starting sleep") == 1; }));
     session.Simulator().Kill();
-    ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure VmxAtodRead result") >= 1; }, 30000));
-    // The engine may report the lost board in a box; the dialog answers again afterwards.
-    const std::string box = S::WaitForWindow(kBox, true, 3000);
-    if (!box.empty()) S::Keys(box, "Return");
-    S::Keys(window, "Escape");
-    EXPECT_EQ(S::WaitExit(trimwin, 30000), 0);
+    ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure VmxAtodRead result") >= 1; }));
+    // The failed measurement leaves no trace of when it gives the dialog back,
+    // and keys pressed before that are dropped: Escape until one is taken.
+    int status = -1;
+    S::WaitUntil(
+        [&] {
+            S::Keys(window, "Escape");
+            status = S::WaitExit(trimwin, 1000);
+            return status >= 0;
+        });
+    EXPECT_EQ(status, 0);
     EXPECT_EQ(TraceCount("TrmMeasure Exit"), 0) << "no count from a lost board";
     EXPECT_EQ(TextOf("Trm.ini"), "");
 }
@@ -94,12 +99,14 @@ TEST_F(Program, TheSimulatorDyingDuringAMeasurementEndsItWithoutACrash) {
 TEST_F(Program, MeasureClicksMadeWhileOneRunsAreDropped) {
     const std::string window = StartWithDefaults();
     ASSERT_FALSE(window.empty());
+    const int computedBefore = TraceCount("TrmCompute Exit");
     S::Keys(window, "alt+a");
     ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure Enter") == 1; }));
     S::Capture({"xdotool", "key", "--clearmodifiers", "alt+a", "alt+b", "alt+a"});
-    ASSERT_TRUE(S::WaitUntil([] { return TraceCount("TrmMeasure Exit") == 1; }, 30000));
-    S::Keys(window, "Escape");  // reaches the dialog only once the measurement has ended
-    EXPECT_EQ(S::WaitExit(trimwin, 30000), 0);
+    // The counts are computed once the dialog takes keys again.
+    ASSERT_TRUE(S::WaitUntil([&] { return TraceCount("TrmCompute Exit") > computedBefore; }));
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin), 0);
     EXPECT_EQ(TraceCount("TrmMeasure Enter"), 1);
 }
 

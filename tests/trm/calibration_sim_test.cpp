@@ -74,9 +74,14 @@ TEST(CalibrationSim, TwoInputsMeasuredWrittenAndReadBack) {
     ASSERT_EQ(simulator.Command("inputs " + Inputs(&ChannelCase::c)), "ok");
     ASSERT_EQ(VmxAtodOpen(), 1);
     ASSERT_EQ(VmxAtodStart(), 1);
-    PlatformSleepMs(500);
     int count = 0;
-    ASSERT_EQ(VmxAtodRead(&count), 1);
+    int read = -1;  // -1 while the board has no samples yet
+    const int64_t deadline = PlatformMonotonicMs() + 10000;
+    while (read == -1 && PlatformMonotonicMs() < deadline) {
+        PlatformSleepMs(100);
+        read = VmxAtodRead(&count);
+    }
+    ASSERT_EQ(read, 1);
     VmxValuesUpdate(count);
     VmxAtodClose();
     for (int ch = 0; ch < 4; ++ch) {

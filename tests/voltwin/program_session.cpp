@@ -47,6 +47,14 @@ pid_t Spawn(const std::vector<std::string>& argv, int in, int out, int err) {
     return result == 0 ? pid : -1;
 }
 
+// xdotool's search for windows whose whole name matches namePattern.
+std::vector<std::string> WindowSearch(const std::string& namePattern, bool visibleOnly) {
+    std::vector<std::string> argv{"xdotool", "search"};
+    if (visibleOnly) argv.push_back("--onlyvisible");
+    argv.insert(argv.end(), {"--name", namePattern});
+    return argv;
+}
+
 int OpenForWriting(const std::string& path) {
     return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
 }
@@ -176,9 +184,7 @@ std::string ProgramSession::Capture(const std::vector<std::string>& argv) {
 }
 
 std::string ProgramSession::WaitForWindow(const std::string& namePattern, bool visibleOnly, int deadlineMs) {
-    std::vector<std::string> argv{"xdotool", "search"};
-    if (visibleOnly) argv.push_back("--onlyvisible");
-    argv.insert(argv.end(), {"--name", namePattern});
+    const std::vector<std::string> argv = WindowSearch(namePattern, visibleOnly);
     std::string found;
     WaitUntil(
         [&] {
@@ -187,6 +193,11 @@ std::string ProgramSession::WaitForWindow(const std::string& namePattern, bool v
         },
         deadlineMs);
     return found.substr(0, found.find('\n'));
+}
+
+bool ProgramSession::WaitForNoWindow(const std::string& namePattern, bool visibleOnly, int deadlineMs) {
+    const std::vector<std::string> argv = WindowSearch(namePattern, visibleOnly);
+    return WaitUntil([&] { return Capture(argv).empty(); }, deadlineMs);
 }
 
 std::string ProgramSession::WindowName(const std::string& window) {

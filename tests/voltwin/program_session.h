@@ -22,6 +22,10 @@
 
 class ProgramSession {
 public:
+    // How long a wait goes on by default: generous, since a loaded machine (or a
+    // sanitizer build) starts programs and answers keys slowly.
+    static constexpr int kDeadlineMs = 30000;
+
     explicit ProgramSession(const std::vector<std::string>& simulatorOptions = {});
     ~ProgramSession();
     ProgramSession(const ProgramSession&) = delete;
@@ -45,16 +49,20 @@ public:
     // Voltwin, as "voltwin".
     pid_t StartVoltwin(const std::vector<std::string>& arguments = {});
     // Exit status once it ended within the deadline, else -1.
-    static int WaitExit(pid_t pid, int deadlineMs = 10000);
+    static int WaitExit(pid_t pid, int deadlineMs = kDeadlineMs);
     // The standard error of the n-th Voltwin started (from 1).
     static std::string VoltwinErrors(int n = 1);
 
     // The id of a window whose whole name matches the regular expression, once
     // there is one (only a visible one when asked), else "".
-    static std::string WaitForWindow(const std::string& namePattern, bool visibleOnly = false, int deadlineMs = 10000);
+    static std::string WaitForWindow(const std::string& namePattern, bool visibleOnly = false,
+                                     int deadlineMs = kDeadlineMs);
+    // Waits until no window (no visible one when asked) has a whole name that
+    // matches; false when one still has at the deadline.
+    static bool WaitForNoWindow(const std::string& namePattern, bool visibleOnly = false, int deadlineMs = kDeadlineMs);
     static std::string WindowName(const std::string& window);
     // Waits until the window's name is name; false when it never is.
-    static bool WaitForName(const std::string& window, const std::string& name, int deadlineMs = 10000);
+    static bool WaitForName(const std::string& window, const std::string& name, int deadlineMs = kDeadlineMs);
     // The window's size in pixels; (0, 0) when it cannot be had.
     static std::pair<int, int> WindowSize(const std::string& window);
     // The window's pixels as raw RGB bytes, or those of the part at x, y of width by
@@ -65,7 +73,7 @@ public:
     // The output of a program run to its end.
     static std::string Capture(const std::vector<std::string>& argv);
 
-    static bool WaitUntil(const std::function<bool()>& done, int deadlineMs = 10000);
+    static bool WaitUntil(const std::function<bool()>& done, int deadlineMs = kDeadlineMs);
 
 private:
     KvrsimProcess simulator_;

@@ -74,12 +74,10 @@ protected:
     }
     // Dismisses the message box that shows now; its text is on Voltwin's standard error.
     static void DismissBox() {
-        const std::string box = S::WaitForWindow(kBox, true, 30000);  // a loaded machine starts slowly
+        const std::string box = S::WaitForWindow(kBox, true);
         ASSERT_FALSE(box.empty()) << "no message box";
         S::Keys(box, "Return");
-        ASSERT_TRUE(S::WaitUntil([] {
-            return S::Capture({"xdotool", "search", "--onlyvisible", "--name", kBox}).empty();
-        }));
+        ASSERT_TRUE(S::WaitForNoWindow(kBox, true));
     }
 
     ProgramSession session;
@@ -124,7 +122,7 @@ TEST_F(Program, ASecondStartBringsTheFirstForwardAndEnds) {
     const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
     ASSERT_FALSE(window.empty());
     S::Capture({"xdotool", "windowminimize", "--sync", window});
-    ASSERT_EQ(S::WaitForWindow("^USB VMX", true, 500), "") << "minimised";
+    ASSERT_TRUE(S::WaitForNoWindow("^USB VMX", true)) << "minimised";
 
     const pid_t second = session.StartVoltwin({"test.ini"});
     EXPECT_EQ(S::WaitExit(second), 0);

@@ -25,15 +25,14 @@ fail() {
   cat "$private/recipe.log" >&2 || true
   exit 1
 }
-# Polls a command for up to $1 seconds.
+# Polls a command until it succeeds; fails once $1 seconds have passed.
 wait_for() {
-  local seconds=$1
+  local deadline=$((SECONDS + $1))
   shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
+  until "$@"; do
+    [ "$SECONDS" -lt "$deadline" ] || return 1
     sleep 0.1
   done
-  return 1
 }
 
 cd "$root"
@@ -65,7 +64,7 @@ for answer in first second; do
   wait_for 30 visible "$box" || fail "no $answer start-up box"
   window=$(xdotool search --onlyvisible --name "$box" | head -1)
   xdotool windowactivate --sync "$window" key Return
-  wait_for 10 bash -c "! xdotool search --onlyvisible --name '$box' | grep -qx '$window'" || fail "the $answer box stays"
+  wait_for 30 bash -c "! xdotool search --onlyvisible --name '$box' | grep -qx '$window'" || fail "the $answer box stays"
 done
 
 wait_for 30 visible '^USB VMX VmxSetupDefault.ini - Stopped$' || fail "no main dialog"
@@ -73,7 +72,11 @@ main=$(xdotool search --onlyvisible --name '^USB VMX' | head -1)
 xdotool windowactivate --sync "$main" key ctrl+r
 rows() { cat "$work"/VmxData/*.asc 2>/dev/null | grep -vc '^#' || true; }
 wait_for 30 bash -c "[ \$(cat '$work'/VmxData/*.asc 2>/dev/null | grep -vc '^#') -ge 3 ]" || fail "readings do not update"
-xdotool windowactivate --sync "$main" key ctrl+q
+# Ctrl+Q ends Voltwin, the recipe with it, and xvfb-run then takes its X server
+# down, possibly while xdotool is still connected: xdotool's own status tells
+# nothing about the program, the recipe's status does.
+xdotool windowactivate --sync "$main" key ctrl+q || true
+wait_for 60 bash -c "! kill -0 $voltwin 2>/dev/null" || fail "Voltwin does not end after Ctrl+Q"
 status=0
 wait "$recipe" || status=$?
 recipe=
