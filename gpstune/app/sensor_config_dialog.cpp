@@ -198,10 +198,19 @@ void SensorConfigDlg::BindHandlers() {
     for (int bar : {CfgPpsLengthScroll, CfgNmeaTimeScroll}) {
         Bind(wxEVT_SPIN_UP, [this, bar](wxSpinEvent&) { OnScroll(bar, +1); }, UiWxId(bar));
         Bind(wxEVT_SPIN_DOWN, [this, bar](wxSpinEvent&) { OnScroll(bar, -1); }, UiWxId(bar));
-        // Releasing the arrow ends the scrolling.
-        Control(bar)->Bind(wxEVT_LEFT_UP, [this, bar](wxMouseEvent& event) {
+        // Only the repeats of a held arrow or key count on: a press, a
+        // release and a focus change end the scrolling.
+        wxWindow* arrows = Control(bar);
+        const auto end = [this, bar](wxEvent& event) {
             event.Skip();
             OnScroll(bar, 0);
+        };
+        for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) arrows->Bind(type, end);
+        arrows->Bind(wxEVT_KEY_UP, end);
+        arrows->Bind(wxEVT_KILL_FOCUS, end);
+        arrows->Bind(wxEVT_KEY_DOWN, [end](wxKeyEvent& event) {
+            if (!event.IsAutoRepeat()) end(event);
+            else event.Skip();
         });
     }
     const std::pair<int, SensorCommand> buttons[] = {{CfgResetUnit, SensorCommand::Reset},
