@@ -360,7 +360,8 @@ bool SensorConfigDlg::TryOk() {
     if (!ReadFloat(CfgDxEdit, -5000, 5000, &DatumDX)) return false;
     if (!ReadFloat(CfgDyEdit, -5000, 5000, &DatumDY)) return false;
     if (!ReadFloat(CfgDzEdit, -5000, 5000, &DatumDZ)) return false;
-    if (Selection(CfgDatumList) != wxNOT_FOUND) DatumIndex = Selection(CfgDatumList);
+    // A datum outside the table (from a file) shows no selection: OK stores the default datum.
+    DatumIndex = Selection(CfgDatumList) != wxNOT_FOUND ? Selection(CfgDatumList) : DEFAULT_DATUM_INDEX;
     if (Field11Number < 2 || Field11Number > kField11Max) {
         Reject(IntegerRangeMessage(2, kField11Max), CfgDatumList);
         return false;

@@ -256,7 +256,7 @@ TEST_F(DialogTest, OkStoresOnlyChangesAndCancelKeepsTheImmediateOnes) {
     EXPECT_FALSE(frame->Document().IsModified());
 }
 
-TEST_F(DialogTest, OkKeepsValuesItsListsCannotShowAndClampsField11) {
+TEST_F(DialogTest, OkKeepsInRangeValuesItsListsCannotShowAndBringsTheRestIntoRange) {
     Config().SetModelDefaults(2);
     Config().DgpsMode = 3;      // no such item for model 2
     Config().CfgField11 = 300;  // beyond the hidden field's range
@@ -267,9 +267,14 @@ TEST_F(DialogTest, OkKeepsValuesItsListsCannotShowAndClampsField11) {
     EXPECT_EQ(Config().DgpsMode, 3) << "no selection keeps the old value";
     EXPECT_EQ(Config().CfgField11, 255);
 
-    Config().DatumIndex = 200;
-    RunSensorConfiguration([](SensorConfigDlg& dialog) { EXPECT_EQ(dialog.Selection(CfgDatumList), wxNOT_FOUND); });
-    EXPECT_EQ(Config().DatumIndex, 200);
+    // A datum outside the table becomes the default datum, a change to save.
+    for (const int datum : {500, -1, DATUM_COUNT}) {
+        Config().DatumIndex = static_cast<int16_t>(datum);
+        frame->Document().Save("datum.cfg", nullptr);  // unmodified
+        RunSensorConfiguration([](SensorConfigDlg& dialog) { EXPECT_EQ(dialog.Selection(CfgDatumList), wxNOT_FOUND); });
+        EXPECT_EQ(Config().DatumIndex, DEFAULT_DATUM_INDEX) << datum;
+        EXPECT_TRUE(frame->Document().IsModified()) << datum;
+    }
 }
 
 TEST_F(DialogTest, SensorCommandButtonsWithoutAConnection) {
