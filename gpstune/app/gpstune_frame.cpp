@@ -12,7 +12,6 @@
 #include "gpstune/app/tip_toolbar.h"
 #include "gpstune/app/toolbar_images.h"
 #include "gpstune/core/gpstune_profile.h"
-#include "platform/ini_profile.h"
 #include "platform/ui/ui_hooks.h"
 #include "platform/ui/ui_ids.h"
 #include "platform/ui/ui_menus.h"
@@ -52,11 +51,7 @@ GpstuneFrame::GpstuneFrame(SensorConfig& config)
     link_ = std::make_unique<SensorLink>(*linkWindow_, config_);
     linkWindow_->Attach(link_.get());
     BindCommands();
-    for (int n = 1; n <= PROFILE_RECENT_FILE_COUNT; ++n) {
-        const std::string entry = IniProfileGetString(PROFILE_RECENT_FILES, RecentFileKey(n), "");
-        if (!entry.empty()) recent_.push_back(entry);
-    }
-    ShowRecentFiles();
+    ReadRecentFiles();
     AskBaseModel();
     UpdateTitle();
 }
@@ -147,7 +142,9 @@ void GpstuneFrame::RunCommand(int id) {
         case CmdAbout: About(); break;
         default:
             if (id >= CmdRecentFile1 && id < CmdRecentFile1 + static_cast<int>(recent_.size())) {
-                OpenDocumentFile(recent_[static_cast<size_t>(id - CmdRecentFile1)]);
+                // A copy: opening reorders the list.
+                const std::string path = recent_[static_cast<size_t>(id - CmdRecentFile1)];
+                OpenDocumentFile(path);
             }
             break;
     }

@@ -8,6 +8,7 @@
 #include <limits>
 #include <random>
 
+#include "gpstune/core/cfg_file.h"
 #include "gpstune/core/config_document.h"
 #include "tests/gpscore/config_image.h"
 #include "tests/gpstune/gpstune_fixture.h"
@@ -188,4 +189,34 @@ TEST_F(FileCommandsTest, FilesThatAreNoConfigurationsAreRefusedWholeAndOldFilesI
                       row.bytes.size() == 90 ? "Old file format detected and converted to new format." : "");
         }
     }
+}
+
+TEST_F(FileCommandsTest, AFileOpenedAgainMovesToTheTopOfTheRecentListOnce) {
+    const std::string folder = std::filesystem::current_path().string();
+    SensorConfig config;
+    for (const char* name : {"a.cfg", "b.cfg"}) ASSERT_TRUE(CfgWriteFile(folder + "/" + name, config, nullptr));
+    std::filesystem::create_directory("sub");
+    std::filesystem::remove("link.cfg");
+    std::filesystem::create_symlink(folder + "/a.cfg", "link.cfg");
+    // A profile that already lists a.cfg twice, once by another spelling.
+    WriteWholeFile(profile, "[Recent File List]\nFile1=" + folder + "/a.cfg\nFile2=" + folder + "/b.cfg\nFile3=" +
+                                folder + "/sub/../a.cfg\n");
+    ASSERT_NE(Start(), nullptr);
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(frame->RecentFiles(), (Paths{folder + "/a.cfg", folder + "/b.cfg"}));
+
+    ASSERT_TRUE(frame->OpenDocumentFile(folder + "/b.cfg"));
+    EXPECT_EQ(frame->RecentFiles(), (Paths{folder + "/b.cfg", folder + "/a.cfg"}));
+    // a.cfg again, through a relative path with a detour and through a link.
+    ASSERT_TRUE(frame->OpenDocumentFile("sub/../a.cfg"));
+    EXPECT_EQ(frame->RecentFiles(), (Paths{folder + "/a.cfg", folder + "/b.cfg"}));
+    ASSERT_TRUE(frame->OpenDocumentFile(folder + "/b.cfg"));
+    ASSERT_TRUE(frame->OpenDocumentFile("link.cfg"));
+    EXPECT_EQ(frame->RecentFiles().size(), 2u);
+    EXPECT_EQ(frame->RecentFiles()[1], folder + "/b.cfg");
+
+    // The menu's first entry reopens the top file and keeps the list as it is.
+    const Paths before = frame->RecentFiles();
+    Command(CmdRecentFile1);
+    EXPECT_EQ(frame->RecentFiles(), before);
 }
