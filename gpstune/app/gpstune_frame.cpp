@@ -1,5 +1,6 @@
 #include "gpstune/app/gpstune_frame.h"
 
+#include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
@@ -43,6 +44,7 @@ GpstuneFrame::GpstuneFrame(SensorConfig& config)
     GpstuneUseFilePrinting();
     printData_.SetPrintMode(wxPRINT_MODE_FILE);
     printData_.SetFilename("gpstune.ps");
+    SetIcon(wxIcon(kGpstuneIcon));
     SetMenuBar(UiBuildMenuBar(kGpstuneMenu, &kGpstuneStrings));
     SetAcceleratorTable(UiBuildAccelerators(kGpstuneAccelerators));
     CreateBars();
@@ -65,8 +67,8 @@ void GpstuneFrame::CreateBars() {
     auto* tools = new TipToolBar(this, UiWxId(kToolBarId), kGpstuneStrings);
     tools->AddCommands(kToolCommands, static_cast<int>(std::size(kToolCommands)), ToolBarImages().data());
     SetToolBar(tools);
+    // One pane, empty while no prompt shows: the editor has no idle message.
     CreateStatusBar(1);
-    SetStatusText(UiStringPrompt(kGpstuneStrings, StrIdlePrompt));
 }
 
 void GpstuneFrame::BindCommands() {
