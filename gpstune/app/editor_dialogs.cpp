@@ -14,7 +14,8 @@ constexpr const char* kAddedRates[] = {"38400", "57600", "115200"};
 }  // namespace
 
 AboutDlg::AboutDlg(wxWindow* parent) {
-    CreateFromTemplate(parent, kAboutDialog);
+    const wxIcon icon(kGpstuneIcon);
+    CreateFromTemplate(parent, kAboutDialog, &icon);
     SetText(AboutVersionText, GPSTUNE_ABOUT_VERSION);
     SetText(AboutNoticeText, GPSTUNE_ABOUT_NOTICE);
     Centre();

@@ -5,6 +5,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 
 #include "gpstune/app/gpstune_frame.h"
@@ -20,6 +21,20 @@ namespace {
 bool Readable(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return file.good();
+}
+
+// The form a path takes in the recent-file list: absolute, without "." and ".." steps.
+std::string RecentForm(const std::string& path) {
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
+// Two spellings of one file: the same recent form, or the same file on disk (links).
+bool SameFile(const std::string& a, const std::string& b) {
+    if (RecentForm(a) == RecentForm(b)) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
 }
 
 }  // namespace
@@ -101,15 +116,26 @@ bool GpstuneFrame::FrameworkSaveModified() {
 
 void GpstuneFrame::SetPath(const std::string& path) { path_ = path; }
 
+void GpstuneFrame::ReadRecentFiles() {
+    for (int n = 1; n <= PROFILE_RECENT_FILE_COUNT; ++n) {
+        const std::string entry = IniProfileGetString(PROFILE_RECENT_FILES, RecentFileKey(n), "");
+        const auto same = [&entry](const std::string& listed) { return SameFile(listed, entry); };
+        if (!entry.empty() && std::none_of(recent_.begin(), recent_.end(), same)) recent_.push_back(entry);
+    }
+    ShowRecentFiles();
+}
+
 void GpstuneFrame::AddRecentFile(const std::string& path) {
-    RemoveRecentFile(path);
-    recent_.insert(recent_.begin(), path);
+    const std::string entry = RecentForm(path);  // path may be an entry that goes now
+    RemoveRecentFile(entry);
+    recent_.insert(recent_.begin(), entry);
     if (recent_.size() > PROFILE_RECENT_FILE_COUNT) recent_.resize(PROFILE_RECENT_FILE_COUNT);
     ShowRecentFiles();
 }
 
 void GpstuneFrame::RemoveRecentFile(const std::string& path) {
-    recent_.erase(std::remove(recent_.begin(), recent_.end(), path), recent_.end());
+    const auto same = [&path](const std::string& listed) { return SameFile(listed, path); };
+    recent_.erase(std::remove_if(recent_.begin(), recent_.end(), same), recent_.end());
     ShowRecentFiles();
 }
 

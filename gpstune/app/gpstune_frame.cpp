@@ -1,5 +1,6 @@
 #include "gpstune/app/gpstune_frame.h"
 
+#include <wx/icon.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/printdlg.h>
@@ -12,7 +13,6 @@
 #include "gpstune/app/tip_toolbar.h"
 #include "gpstune/app/toolbar_images.h"
 #include "gpstune/core/gpstune_profile.h"
-#include "platform/ini_profile.h"
 #include "platform/ui/ui_hooks.h"
 #include "platform/ui/ui_ids.h"
 #include "platform/ui/ui_menus.h"
@@ -44,6 +44,7 @@ GpstuneFrame::GpstuneFrame(SensorConfig& config)
     GpstuneUseFilePrinting();
     printData_.SetPrintMode(wxPRINT_MODE_FILE);
     printData_.SetFilename("gpstune.ps");
+    SetIcon(wxIcon(kGpstuneIcon));
     SetMenuBar(UiBuildMenuBar(kGpstuneMenu, &kGpstuneStrings));
     SetAcceleratorTable(UiBuildAccelerators(kGpstuneAccelerators));
     CreateBars();
@@ -52,11 +53,7 @@ GpstuneFrame::GpstuneFrame(SensorConfig& config)
     link_ = std::make_unique<SensorLink>(*linkWindow_, config_);
     linkWindow_->Attach(link_.get());
     BindCommands();
-    for (int n = 1; n <= PROFILE_RECENT_FILE_COUNT; ++n) {
-        const std::string entry = IniProfileGetString(PROFILE_RECENT_FILES, RecentFileKey(n), "");
-        if (!entry.empty()) recent_.push_back(entry);
-    }
-    ShowRecentFiles();
+    ReadRecentFiles();
     AskBaseModel();
     UpdateTitle();
 }
@@ -70,8 +67,8 @@ void GpstuneFrame::CreateBars() {
     auto* tools = new TipToolBar(this, UiWxId(kToolBarId), kGpstuneStrings);
     tools->AddCommands(kToolCommands, static_cast<int>(std::size(kToolCommands)), ToolBarImages().data());
     SetToolBar(tools);
+    // One pane, empty while no prompt shows: the editor has no idle message.
     CreateStatusBar(1);
-    SetStatusText(UiStringPrompt(kGpstuneStrings, StrIdlePrompt));
 }
 
 void GpstuneFrame::BindCommands() {
@@ -147,7 +144,9 @@ void GpstuneFrame::RunCommand(int id) {
         case CmdAbout: About(); break;
         default:
             if (id >= CmdRecentFile1 && id < CmdRecentFile1 + static_cast<int>(recent_.size())) {
-                OpenDocumentFile(recent_[static_cast<size_t>(id - CmdRecentFile1)]);
+                // A copy: opening reorders the list.
+                const std::string path = recent_[static_cast<size_t>(id - CmdRecentFile1)];
+                OpenDocumentFile(path);
             }
             break;
     }

@@ -86,6 +86,9 @@ private:
     void PrintSetup();
 
     void SetPath(const std::string& path);
+    // The profile's list, each file once.
+    void ReadRecentFiles();
+    // Puts path at the top of the list, once, however it is spelt.
     void AddRecentFile(const std::string& path);
     void RemoveRecentFile(const std::string& path);
     void ShowRecentFiles();

@@ -29,7 +29,6 @@ enum GpstuneId {
     CmdSwitchToNmea = 32796,
     CmdSwitchToBinary = 32797,
     CmdUpdateSoftware = 32798,
-    StrIdlePrompt = 57345,  // "Ready"
     StrAppTitle = 128,
 
     // Dialogs.

@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "gpstune/app/gpstune_icon.xpm"
+
 const int SentenceCheckIds[14] = {1004, 1005, 1006, 1007, 1014, 1008, 1009,
                                   1015, 1010, 1011, 1012, 1013, 1016, 1074};
 
@@ -68,7 +70,6 @@ const UiAccelEntry kAccelEntries[] = {
 
 const UiStringEntry kStrings[] = {
     {StrAppTitle, "VELDOR Sensor Configuration Software"},
-    {StrIdlePrompt, "Ready"},
     {CmdFileNew, "Create a new configuration\nNew"},
     {CmdFileOpen, "Open an existing configuration file \nFile Open"},
     {CmdFileSave, "Save the active configuration file \nFile Save"},

@@ -1,5 +1,5 @@
 // Gpstune's resources as data: the frame's menu, accelerators and strings,
-// the document strings, and the dialog templates.
+// the document strings, the program icon and the dialog templates.
 #pragma once
 
 #include "gpstune/app/gpstune_ids.h"
@@ -8,6 +8,8 @@
 extern const UiMenuTemplate kGpstuneMenu;
 extern const UiAccelTable kGpstuneAccelerators;
 extern const UiStringTable kGpstuneStrings;
+// The program icon of the frame and the About box (XPM).
+extern const char* const kGpstuneIcon[];
 
 extern const char* const GPSTUNE_APP_TITLE;     // "VELDOR Sensor Configuration Software"
 extern const char* const GPSTUNE_WINDOW_TITLE;  // the frame's title after the document's

@@ -37,27 +37,38 @@ void PersistentFrame::RestorePlacement() {
     if (wxToolBar* tools = GetToolBar()) tools->Show(placement.toolBar);
     if (wxStatusBar* status = GetStatusBar()) status->Show(placement.statusBar);
     normal_ = placement.normal;
-    SetSize(ToWxRect(normal_));
-    wxFrame::Show(true);
     maximized_ = placement.maximized;
-    if (placement.maximized) Maximize(true);
+    SetSize(ToWxRect(normal_));
     if (placement.minimized) Iconize(true);
+    wxFrame::Show(true);
     Bind(wxEVT_ACTIVATE, &PersistentFrame::PlaceAtFirstActivation, this);
 }
 
 void PersistentFrame::PlaceAtFirstActivation(wxActivateEvent& event) {
     event.Skip();
-    if (!event.GetActive()) return;
+    if (!event.GetActive() || IsIconized()) return;
     Unbind(wxEVT_ACTIVATE, &PersistentFrame::PlaceAtFirstActivation, this);
     // Window managers place a new window as they like until it is up; wx
-    // would skip a move to where it believes the window already is.
-    if (!IsMaximized() && !IsIconized()) SetSize(ToWxRect(normal_), wxSIZE_FORCE);
+    // would skip a move to where it believes the window already is. Only a
+    // window that the window manager has had in the normal state at this
+    // rectangle is restored to it from maximised, so maximising comes last.
+    SetSize(ToWxRect(normal_), wxSIZE_FORCE);
     placed_ = true;
+    if (maximized_) {
+        maximizing_ = true;
+        Maximize(true);
+    }
 }
 
 void PersistentFrame::TrackNormalRect(wxEvent& event) {
     event.Skip();
     if (!placed_ || IsIconized()) return;
+    // Sizes reported before the window manager has maximised the window are
+    // not a normal rectangle of the user's.
+    if (maximizing_) {
+        maximizing_ = !IsMaximized();
+        return;
+    }
     maximized_ = IsMaximized();
     if (!maximized_) normal_ = ToFrameRect(GetRect());
 }

@@ -1,7 +1,9 @@
 // A frame that keeps its place between runs in the profile section
 // "Window size" (frame_placement.h): the normal rectangle, the minimised and
 // maximised state and whether its tool bar and status bar are shown. The
-// first Show applies what was saved; Destroy saves it.
+// first Show applies what was saved (the normal rectangle before the window
+// is shown; the maximised state once the window manager has it up, at its
+// first activation); Destroy saves it.
 #pragma once
 
 #include <wx/frame.h>
@@ -31,4 +33,6 @@ private:
     FrameRect normal_{0, 0, 0, 0};
     // Maximised when last neither minimised nor in a change of state.
     bool maximized_ = false;
+    // The saved maximised state has been asked for and not yet reported.
+    bool maximizing_ = false;
 };

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr int kPpsMinMs = 20;
-constexpr int kPpsMaxMs = 980;
-constexpr int kPpsStepMs = 20;
+constexpr int kPpsMinMs = static_cast<int>(PPS_LENGTH_MS_RANGE.low);
+constexpr int kPpsMaxMs = static_cast<int>(PPS_LENGTH_MS_RANGE.high);
+constexpr int kPpsStepMs = PPS_STEP_MS;
 constexpr int kNmeaTimeScrollMin = 1;
-constexpr int kNmeaTimeMax = 900;
-constexpr int kField11Max = 255;
+constexpr int kNmeaTimeMax = static_cast<int>(NMEA_OUTPUT_TIME_RANGE.high);
+constexpr int kField11Max = static_cast<int>(FIELD11_NUMBER_RANGE.high);
 constexpr int kFloatDigits = 6;
 constexpr int kDoubleDigits = 15;
 // The arrows' own position, in the middle of a range no user reaches the end of.
@@ -198,10 +198,19 @@ void SensorConfigDlg::BindHandlers() {
     for (int bar : {CfgPpsLengthScroll, CfgNmeaTimeScroll}) {
         Bind(wxEVT_SPIN_UP, [this, bar](wxSpinEvent&) { OnScroll(bar, +1); }, UiWxId(bar));
         Bind(wxEVT_SPIN_DOWN, [this, bar](wxSpinEvent&) { OnScroll(bar, -1); }, UiWxId(bar));
-        // Releasing the arrow ends the scrolling.
-        Control(bar)->Bind(wxEVT_LEFT_UP, [this, bar](wxMouseEvent& event) {
+        // Only the repeats of a held arrow or key count on: a press, a
+        // release and a focus change end the scrolling.
+        wxWindow* arrows = Control(bar);
+        const auto end = [this, bar](wxEvent& event) {
             event.Skip();
             OnScroll(bar, 0);
+        };
+        for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP}) arrows->Bind(type, end);
+        arrows->Bind(wxEVT_KEY_UP, end);
+        arrows->Bind(wxEVT_KILL_FOCUS, end);
+        arrows->Bind(wxEVT_KEY_DOWN, [end](wxKeyEvent& event) {
+            if (!event.IsAutoRepeat()) end(event);
+            else event.Skip();
         });
     }
     const std::pair<int, SensorCommand> buttons[] = {{CfgResetUnit, SensorCommand::Reset},
@@ -270,7 +279,9 @@ void SensorConfigDlg::Reject(const std::string& text, int control) {
     if (wxWindow* window = Control(control)) window->SetFocus();
 }
 
-bool SensorConfigDlg::ReadInt(int control, int low, int high, int* value) {
+bool SensorConfigDlg::ReadInt(int control, ValueRange range, int* value) {
+    const int low = static_cast<int>(range.low);
+    const int high = static_cast<int>(range.high);
     const std::string text = Trimmed(Text(control));
     long long number = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -308,26 +319,26 @@ bool SensorConfigDlg::ReadNumber(int control, double low, double high, int digit
     return true;
 }
 
-bool SensorConfigDlg::ReadDouble(int control, double low, double high, double* value) {
-    return ReadNumber(control, low, high, kDoubleDigits, value);
+bool SensorConfigDlg::ReadDouble(int control, ValueRange range, double* value) {
+    return ReadNumber(control, range.low, range.high, kDoubleDigits, value);
 }
 
-bool SensorConfigDlg::ReadFloat(int control, double low, double high, float* value) {
+bool SensorConfigDlg::ReadFloat(int control, ValueRange range, float* value) {
     double number = 0.0;
-    if (!ReadNumber(control, low, high, kFloatDigits, &number)) return false;
+    if (!ReadNumber(control, range.low, range.high, kFloatDigits, &number)) return false;
     *value = static_cast<float>(number);
     return true;
 }
 
 bool SensorConfigDlg::TryOk() {
     PhaseOutput = Checked(CfgPhaseOutput) ? 1 : 0;
-    static const int kBitRates[] = {0, 25, 50, 100, 200};
-    if (std::find(std::begin(kBitRates), std::end(kBitRates), BeaconBitRate) == std::end(kBitRates)) {
+    if (std::find(std::begin(BEACON_BIT_RATES), std::end(BEACON_BIT_RATES), BeaconBitRate) ==
+        std::end(BEACON_BIT_RATES)) {
         UiMessageBox(this, "Please enter a valid Beacon Bit\nRate of 0, 25, 50, 100, or 200.", GPSTUNE_APP_TITLE,
                      wxOK | wxICON_EXCLAMATION);
         return false;
     }
-    if (BeaconFrequency != 0.0f && !(BeaconFrequency >= 283.5f && BeaconFrequency <= 325.0f)) {
+    if (BeaconFrequency != 0.0f && !BEACON_FREQUENCY_RANGE.Holds(BeaconFrequency)) {
         UiMessageBox(this, "Please enter a valid 0.5 kHz Beacon Frequency\n   of 0.0 or between 283.5 and 325.0 kHz.",
                      GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
         return false;
@@ -341,29 +352,30 @@ bool SensorConfigDlg::TryOk() {
     }
 
     const double drLow = BaseModel == 3 ? DEAD_RECKON_MIN : 1.0;
-    if (!ReadInt(CfgLatDegrees, 0, 99, &LatDegrees)) return false;
+    if (!ReadInt(CfgLatDegrees, LAT_DEGREES_RANGE, &LatDegrees)) return false;
     LatHemisphere = Checked(CfgLatSouth) ? 1 : 0;
-    if (!ReadInt(CfgLonDegrees, 0, 180, &LonDegrees)) return false;
+    if (!ReadInt(CfgLonDegrees, LON_DEGREES_RANGE, &LonDegrees)) return false;
     LonHemisphere = Checked(CfgLonWest) ? 1 : 0;
-    if (!ReadFloat(CfgAltitude, -1500, 18000, &Altitude)) return false;
-    if (!ReadDouble(CfgDfEdit, 285.0, 310.999999999, &DatumDF)) return false;
+    if (!ReadFloat(CfgAltitude, ALTITUDE_RANGE, &Altitude)) return false;
+    if (!ReadDouble(CfgDfEdit, DATUM_DF_RANGE, &DatumDF)) return false;
     if (Selection(CfgDiffList) != wxNOT_FOUND) DiffMode = Selection(CfgDiffList);
-    if (!ReadFloat(CfgDxEdit, -5000, 5000, &DatumDX)) return false;
-    if (!ReadFloat(CfgDyEdit, -5000, 5000, &DatumDY)) return false;
-    if (!ReadFloat(CfgDzEdit, -5000, 5000, &DatumDZ)) return false;
-    if (Selection(CfgDatumList) != wxNOT_FOUND) DatumIndex = Selection(CfgDatumList);
+    if (!ReadFloat(CfgDxEdit, DATUM_SHIFT_RANGE, &DatumDX)) return false;
+    if (!ReadFloat(CfgDyEdit, DATUM_SHIFT_RANGE, &DatumDY)) return false;
+    if (!ReadFloat(CfgDzEdit, DATUM_SHIFT_RANGE, &DatumDZ)) return false;
+    // A datum outside the table (from a file) shows no selection: OK stores the default datum.
+    DatumIndex = Selection(CfgDatumList) != wxNOT_FOUND ? Selection(CfgDatumList) : DEFAULT_DATUM_INDEX;
     if (Field11Number < 2 || Field11Number > kField11Max) {
         Reject(IntegerRangeMessage(2, kField11Max), CfgDatumList);
         return false;
     }
     if (Selection(CfgFixMode) != wxNOT_FOUND) FixMode = Selection(CfgFixMode);
-    if (!ReadFloat(CfgLatMinutes, 0, 60, &LatMinutes)) return false;
-    if (!ReadFloat(CfgLonMinutes, 0, 60, &LonMinutes)) return false;
+    if (!ReadFloat(CfgLatMinutes, MINUTES_RANGE, &LatMinutes)) return false;
+    if (!ReadFloat(CfgLonMinutes, MINUTES_RANGE, &LonMinutes)) return false;
     PpsMode = Checked(CfgPps) ? 1 : 0;
-    if (!ReadDouble(CfgDaEdit, 6360000.0, 6380000.0, &DatumDA)) return false;
-    if (!ReadInt(CfgPpsLengthEdit, kPpsMinMs, kPpsMaxMs, &PpsLengthMs)) return false;
-    if (!ReadFloat(CfgDeadReckonEdit, drLow, DEAD_RECKON_MAX, &DeadReckonTime)) return false;
-    if (!ReadInt(CfgNmeaTimeEdit, 0, kNmeaTimeMax, &NmeaOutputTime)) return false;
+    if (!ReadDouble(CfgDaEdit, DATUM_DA_RANGE, &DatumDA)) return false;
+    if (!ReadInt(CfgPpsLengthEdit, PPS_LENGTH_MS_RANGE, &PpsLengthMs)) return false;
+    if (!ReadFloat(CfgDeadReckonEdit, {drLow, DEAD_RECKON_MAX}, &DeadReckonTime)) return false;
+    if (!ReadInt(CfgNmeaTimeEdit, NMEA_OUTPUT_TIME_RANGE, &NmeaOutputTime)) return false;
     Nmea230Mode = Checked(CfgNmea230) ? 1 : 0;
     PowerSaveMode = Checked(CfgPowerSave) ? 1 : 0;
     if (Selection(CfgDgpsList) != wxNOT_FOUND) DgpsMode = Selection(CfgDgpsList);

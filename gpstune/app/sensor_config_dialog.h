@@ -9,6 +9,7 @@
 #include <string>
 
 #include "gpstune/app/template_dialog.h"
+#include "gpstune/core/config_ranges.h"
 #include "gpstune/core/sensor_config.h"
 #include "gpstune/link/sensor_link.h"
 
@@ -80,10 +81,10 @@ private:
     void EnableDatumEdits(bool enable);
     // The framework's box for a failed field, and the focus on control.
     void Reject(const std::string& text, int control);
-    bool ReadInt(int control, int low, int high, int* value);
+    bool ReadInt(int control, ValueRange range, int* value);
     bool ReadNumber(int control, double low, double high, int digits, double* value);
-    bool ReadFloat(int control, double low, double high, float* value);
-    bool ReadDouble(int control, double low, double high, double* value);
+    bool ReadFloat(int control, ValueRange range, float* value);
+    bool ReadDouble(int control, ValueRange range, double* value);
     void BindHandlers();
 
     SensorConfig& Config;

@@ -20,13 +20,14 @@ long DialogStyle(unsigned style) {
 
 }  // namespace
 
-bool TemplateDialog::CreateFromTemplate(wxWindow* parent, const UiDialogTemplate& dialog) {
+bool TemplateDialog::CreateFromTemplate(wxWindow* parent, const UiDialogTemplate& dialog, const wxIcon* icon) {
     if (!wxDialog::Create(parent, UiWxId(dialog.id), wxString::FromUTF8(dialog.caption), wxDefaultPosition,
                           wxDefaultSize, DialogStyle(dialog.style))) {
         return false;
     }
     const UiBaseUnits units = UiMeasureBaseUnits(UiDialogFont(dialog));
-    if (!UiBuildControls(this, dialog, units)) return false;
+    if (icon != nullptr) SetIcon(*icon);
+    if (!UiBuildControls(this, dialog, units, icon)) return false;
     SetClientSize(UiDialogClientSize(dialog, units));
     Bind(wxEVT_CHAR_HOOK, &TemplateDialog::OnCharHook, this);
     return true;

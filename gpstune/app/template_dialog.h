@@ -3,14 +3,16 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/icon.h>
 #include <wx/string.h>
 
 #include "platform/ui/ui_resources.h"
 
 class TemplateDialog : public wxDialog {
 public:
-    // Makes the window from the template on parent; not yet shown.
-    bool CreateFromTemplate(wxWindow* parent, const UiDialogTemplate& dialog);
+    // Makes the window from the template on parent; not yet shown. icon, when
+    // given, is the dialog's icon and the picture of its icon controls.
+    bool CreateFromTemplate(wxWindow* parent, const UiDialogTemplate& dialog, const wxIcon* icon = nullptr);
 
     wxWindow* Control(int id) const;
     bool Checked(int id) const;

@@ -6,6 +6,7 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include "gpstune/app/toolbar_hit_test.h"
 #include "platform/ui/ui_ids.h"
 
 namespace {
@@ -63,6 +64,10 @@ TipToolBar::TipToolBar(wxFrame* frame, wxWindowID id, const UiStringTable& strin
     SetToolBitmapSize(wxSize(16, 15));
     Bind(wxEVT_TIMER, &TipToolBar::OnPoll, this);
     Bind(wxEVT_IDLE, &TipToolBar::OnIdle, this);
+    // A disabled button gets no pointer events: they reach the bar, which
+    // finds the button under the pointer itself.
+    Bind(wxEVT_MOTION, &TipToolBar::OnPointerOverBar, this);
+    Bind(wxEVT_ENTER_WINDOW, &TipToolBar::OnPointerOverBar, this);
 }
 
 TipToolBar::~TipToolBar() { poll_.Stop(); }
@@ -84,10 +89,23 @@ bool TipToolBar::WindowActive() const {
            !frame_->IsIconized();
 }
 
-void TipToolBar::OnMouseEnter(int toolId) {
+int TipToolBar::CommandUnderPointer() const {
+    const wxToolBarToolBase* tool = ToolAtScreenPoint(*this, wxGetMousePosition());
+    return tool == nullptr || tool->IsSeparator() ? 0 : UiLogicalId(tool->GetId());
+}
+
+void TipToolBar::OnMouseEnter(int) {
     // The framework's fly-by help is not called for: the bar shows its own.
-    hovered_ = toolId == wxID_ANY ? 0 : UiLogicalId(toolId);
-    if (hovered_ != 0 && !poll_.IsRunning()) {
+    FollowPointer();
+}
+
+void TipToolBar::OnPointerOverBar(wxMouseEvent& event) {
+    event.Skip();
+    FollowPointer();
+}
+
+void TipToolBar::FollowPointer() {
+    if (!poll_.IsRunning()) {
         lastPointer_ = {-1, -1};
         sincePoll_.Start();
         poll_.Start(kPollMs);
@@ -96,6 +114,7 @@ void TipToolBar::OnMouseEnter(int toolId) {
 }
 
 void TipToolBar::Poll() {
+    hovered_ = CommandUnderPointer();
     const bool active = WindowActive();
     const bool left = wxGetMouseState().LeftIsDown();
     if (left && !pressed_ && hovered_ != 0) {

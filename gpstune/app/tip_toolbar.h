@@ -2,7 +2,8 @@
 // the pointer once it rests on a button, and the button's prompt in the
 // frame's status bar at once (tip_logic.h). The framework's tool tips and
 // fly-by help stay off. The pointer is followed by a short poll while it is
-// over the bar, as the native bar reports entering and leaving buttons only.
+// over a button: the native bar reports only entering and leaving enabled
+// buttons, so the poll finds the button under the pointer itself.
 #pragma once
 
 #include <wx/popupwin.h>
@@ -43,8 +44,14 @@ public:
 private:
     // The frame is the active, enabled main window and not minimised.
     bool WindowActive() const;
-    // The native bar's notice of the pointer entering a button (-1: leaving).
+    // The logical id of the button under the pointer; 0 for none or a separator.
+    int CommandUnderPointer() const;
+    // The native bar's notice of the pointer entering an enabled button or leaving it.
     void OnMouseEnter(int toolId) override;
+    // Pointer moves over the bar, also over disabled buttons.
+    void OnPointerOverBar(wxMouseEvent& event);
+    // Polls the pointer while it is over a button or a tip is pending or shown.
+    void FollowPointer();
     void OnPoll(wxTimerEvent&) { Poll(); }
     // Follows the pointer and the left button and lets time pass.
     void Poll();

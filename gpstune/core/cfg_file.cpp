@@ -1,5 +1,6 @@
 #include "gpstune/core/cfg_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -11,7 +12,8 @@
 #include <limits>
 #include <vector>
 
-#include "gpstune/core/number_text.h"
+#include "gpstune/core/config_ranges.h"
+#include "gpstune/core/sensor_tables.h"
 
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "the file holds IEEE single floats");
 static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559, "the file holds IEEE double floats");
@@ -118,7 +120,7 @@ __attribute__((format(printf, 2, 3))) int Fail(char error[CFG_ERROR_SIZE], const
     return 0;
 }
 
-// The six clamps of a load, then non-finite floats of the other fields.
+// The six clamps of a load.
 void ClampLoaded(SensorConfig& config) {
     config.DeadReckonTime = ClampDeadReckonTime(config.DeadReckonTime);
     if (config.NmeaOutputTime < 1 || config.NmeaOutputTime > 900) config.NmeaOutputTime = 1;
@@ -126,15 +128,61 @@ void ClampLoaded(SensorConfig& config) {
     if (config.DiffMode < 0 || config.DiffMode > 1) config.DiffMode = 0;
     if (config.FixMode < 0 || config.FixMode > 2) config.FixMode = 0;
     if (config.BaudCode < 1 || config.BaudCode > 8) config.BaudCode = DEFAULT_BAUD_CODE;
-    config.LatMinutes = FiniteFloatOr(config.LatMinutes, 0.0f);
-    config.LonMinutes = FiniteFloatOr(config.LonMinutes, 0.0f);
-    config.Altitude = FiniteFloatOr(config.Altitude, DEFAULT_ALTITUDE);
-    config.DatumDA = FiniteOr(config.DatumDA, WGS84_DATUM_DA);
-    config.DatumDF = FiniteOr(config.DatumDF, WGS84_DATUM_DF);
-    config.DatumDX = FiniteFloatOr(config.DatumDX, 0.0f);
-    config.DatumDY = FiniteFloatOr(config.DatumDY, 0.0f);
-    config.DatumDZ = FiniteFloatOr(config.DatumDZ, 0.0f);
-    config.BeaconFrequency = FiniteFloatOr(config.BeaconFrequency, 0.0f);
+}
+
+// 1 when every value of a loaded configuration is one the editor itself can
+// store; else 0 with the first other one named in error.
+int CheckStorable(const SensorConfig& c, char error[CFG_ERROR_SIZE]) {
+    static const char* const kUnstorable = "it is no configuration: ";
+    for (int index = 0; index < SENTENCE_COUNT; ++index) {
+        if (!FLAG_RANGE.Holds(c.SentenceEnabled[index])) {
+            return Fail(error, "%sSentenceEnabled[%d] is %d, outside 0..1", kUnstorable, index, c.SentenceEnabled[index]);
+        }
+    }
+    const double ppsCodeHigh = PPS_LENGTH_MS_RANGE.high / PPS_STEP_MS - 1;
+    const struct {
+        const char* field;
+        double value;
+        ValueRange range;
+        int digits;  // shown with the precision of the field's type
+    } checks[] = {
+        {"LatDegrees", static_cast<double>(c.LatDegrees), LAT_DEGREES_RANGE, 10},
+        {"LatMinutes", c.LatMinutes, MINUTES_RANGE, 7},
+        {"LatHemisphere", static_cast<double>(c.LatHemisphere), FLAG_RANGE, 10},
+        {"LonDegrees", static_cast<double>(c.LonDegrees), LON_DEGREES_RANGE, 10},
+        {"LonMinutes", c.LonMinutes, MINUTES_RANGE, 7},
+        {"LonHemisphere", static_cast<double>(c.LonHemisphere), FLAG_RANGE, 10},
+        {"Altitude", c.Altitude, ALTITUDE_RANGE, 7},
+        {"DatumDA", c.DatumDA, DATUM_DA_RANGE, 15},
+        {"DatumDF", c.DatumDF, DATUM_DF_RANGE, 15},
+        {"DatumDX", c.DatumDX, DATUM_SHIFT_RANGE, 7},
+        {"DatumDY", c.DatumDY, DATUM_SHIFT_RANGE, 7},
+        {"DatumDZ", c.DatumDZ, DATUM_SHIFT_RANGE, 7},
+        {"DatumIndex", static_cast<double>(c.DatumIndex), {0, DATUM_COUNT - 1}, 10},
+        {"CfgField11", static_cast<double>(c.CfgField11), {0, FIELD11_NUMBER_RANGE.high}, 10},
+        {"PpsMode", static_cast<double>(c.PpsMode), FLAG_RANGE, 10},
+        {"PpsLengthCode", static_cast<double>(c.PpsLengthCode), {0, ppsCodeHigh}, 10},
+        {"PhaseOutput", static_cast<double>(c.PhaseOutput), FLAG_RANGE, 10},
+        {"Nmea230Mode", static_cast<double>(c.Nmea230Mode), FLAG_RANGE, 10},
+        {"PowerSaveMode", static_cast<double>(c.PowerSaveMode), FLAG_RANGE, 10},
+        {"PpsAutoOff", static_cast<double>(c.PpsAutoOff), FLAG_RANGE, 10},
+    };
+    // A NaN is within no range.
+    for (const auto& check : checks) {
+        if (!check.range.Holds(check.value)) {
+            return Fail(error, "%s%s is %.*g, outside %.*g..%.*g", kUnstorable, check.field, check.digits, check.value,
+                        check.digits, check.range.low, check.digits, check.range.high);
+        }
+    }
+    if (c.BeaconFrequency != 0.0f && !BEACON_FREQUENCY_RANGE.Holds(c.BeaconFrequency)) {
+        return Fail(error, "%sBeaconFrequency is %.7g, neither 0 nor within %g..%g", kUnstorable, c.BeaconFrequency,
+                    BEACON_FREQUENCY_RANGE.low, BEACON_FREQUENCY_RANGE.high);
+    }
+    if (std::find(std::begin(BEACON_BIT_RATES), std::end(BEACON_BIT_RATES), c.BeaconBitRate) ==
+        std::end(BEACON_BIT_RATES)) {
+        return Fail(error, "%sBeaconBitRate is %d, not one of 0, 25, 50, 100 and 200", kUnstorable, c.BeaconBitRate);
+    }
+    return 1;
 }
 
 // Reads the fields of the image into config; converted as CfgLoad says.
@@ -281,7 +329,9 @@ void CfgStore(const SensorConfig& config, uint8_t out[CFG_FILE_SIZE]) {
 
 int CfgLoad(const uint8_t* data, size_t size, SensorConfig& config, int* converted, char error[CFG_ERROR_SIZE]) {
     int isConverted = 0;
-    if (size > 0) {
+    if (converted) *converted = 0;
+    if (size == 0) return Fail(error, "the file is empty");
+    {
         CfgReader in(data, size);
         SensorConfig scratch = config;
         int version = 0;
@@ -293,11 +343,11 @@ int CfgLoad(const uint8_t* data, size_t size, SensorConfig& config, int* convert
             } else {
                 snprintf(kind, sizeof kind, "version %d", version);
             }
-            if (converted) *converted = 0;
             return Fail(error, "the %s file of %zu bytes is too short: it ends before the end of %s, which starts at byte %zu", kind, size,
                         in.FailedAt(), in.Position());
         }
         ClampLoaded(scratch);
+        if (!CheckStorable(scratch, error)) return 0;
         config = scratch;
     }
     if (converted) *converted = isConverted;

@@ -105,17 +105,18 @@ TEST(CfgFile, EveryVersionLoadsItsFieldsAndTheFixedValuesOfTheFieldsItLacks) {
 }
 
 TEST(CfgFile, AFirstWordOutsideTheVersionsIsTheOldFormatsFirstEnable) {
+    // 299 and 404 are no enables, so such a file is refused, on that enable.
     for (uint16_t word : {299, 404}) {
         std::vector<uint8_t> file = Fixture("old-format.cfg");
         file[0] = static_cast<uint8_t>(word);
         file[1] = static_cast<uint8_t>(word >> 8);
         SensorConfig config = Before();
-        int converted = 0;
-        ASSERT_EQ(CfgLoad(file.data(), file.size(), config, &converted, nullptr), 1) << word;
-        EXPECT_EQ(config.SentenceEnabled[0], word);
-        EXPECT_EQ(config.SentenceEnabled[1], 0) << word << ": the second word is enable 1, not a base model";
-        EXPECT_EQ(config.LatDegrees, 52) << word;
-        EXPECT_EQ(converted, 1) << word;
+        int converted = -1;
+        char error[CFG_ERROR_SIZE] = "";
+        ASSERT_EQ(CfgLoad(file.data(), file.size(), config, &converted, error), 0) << word;
+        EXPECT_EQ(std::string(error), "it is no configuration: SentenceEnabled[0] is " + std::to_string(word) + ", outside 0..1");
+        EXPECT_TRUE(SameConfig(config, Before())) << word;
+        EXPECT_EQ(converted, 0) << word;
     }
 }
 
@@ -146,17 +147,18 @@ TEST(CfgFile, AFileCutShortAnywhereIsRefusedAndTheConfigurationStaysWhole) {
                  "at byte 88");
 }
 
-TEST(CfgFile, AnEmptyFileLeavesTheConfigurationUnchanged) {
+TEST(CfgFile, AnEmptyFileIsRefusedAndLeavesTheConfigurationUnchanged) {
     SensorConfig config = Before();
     int converted = -1;
-    EXPECT_EQ(CfgLoad(nullptr, 0, config, &converted, nullptr), 1);
+    char error[CFG_ERROR_SIZE] = "";
+    EXPECT_EQ(CfgLoad(nullptr, 0, config, &converted, error), 0);
+    EXPECT_STREQ(error, "the file is empty");
     EXPECT_EQ(converted, 0);
     EXPECT_TRUE(SameConfig(config, Before()));
 }
 
-TEST(CfgFile, OutOfRangeValuesAreClampedAndTheRestKept) {
+TEST(CfgFile, TheSixClampedFieldsAreBroughtIntoRange) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const float inf = std::numeric_limits<float>::infinity();
     struct Row {
         const char* legend;
         void (*set)(SensorConfig&, float);
@@ -196,20 +198,6 @@ TEST(CfgFile, OutOfRangeValuesAreClampedAndTheRestKept) {
          [](const SensorConfig& c) { return c.BaudCode == 8; }},
         {"baud code 0", [](SensorConfig& c, float) { c.BaudCode = 0; }, 0,
          [](const SensorConfig& c) { return c.BaudCode == 3; }},
-        {"datum index 300 kept", [](SensorConfig& c, float) { c.DatumIndex = 300; }, 0,
-         [](const SensorConfig& c) { return c.DatumIndex == 300; }},
-        {"power save 2 kept", [](SensorConfig& c, float) { c.PowerSaveMode = 2; }, 0,
-         [](const SensorConfig& c) { return c.PowerSaveMode == 2; }},
-        {"altitude NaN: the default", [](SensorConfig& c, float v) { c.Altitude = v; }, nan,
-         [](const SensorConfig& c) { return c.Altitude == 300.0f; }},
-        {"latitude minutes infinite: 0", [](SensorConfig& c, float v) { c.LatMinutes = v; }, inf,
-         [](const SensorConfig& c) { return c.LatMinutes == 0.0f; }},
-        {"datum DA NaN: WGS 84", [](SensorConfig& c, float v) { c.DatumDA = v; }, nan,
-         [](const SensorConfig& c) { return c.DatumDA == 6378137.0; }},
-        {"datum DZ -infinite: 0", [](SensorConfig& c, float v) { c.DatumDZ = v; }, -inf,
-         [](const SensorConfig& c) { return c.DatumDZ == 0.0f; }},
-        {"beacon NaN: 0", [](SensorConfig& c, float v) { c.BeaconFrequency = v; }, nan,
-         [](const SensorConfig& c) { return c.BeaconFrequency == 0.0f; }},
     };
     for (const Row& row : rows) {
         SensorConfig stored;

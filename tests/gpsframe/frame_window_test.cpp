@@ -90,6 +90,23 @@ protected:
         frame = nullptr;
         UiTestPump();
     }
+    int BarMiddle() const {
+        const wxRect bar = frame->tools->GetScreenRect();
+        return bar.GetTop() + bar.GetHeight() / 2;
+    }
+    // Sweeps the pointer along the bar from its left end, as a user would,
+    // until the prompt is command's; returns where (the bar's end when never).
+    int PointAt(int command) {
+        wxUIActionSimulator pointer;
+        const wxRect bar = frame->tools->GetScreenRect();
+        int x = bar.GetLeft() + 2;
+        for (; x < bar.GetRight(); x += 4) {
+            pointer.MouseMove(x, BarMiddle());
+            Settle(60);
+            if (frame->tools->Logic().PromptCommand() == command) break;
+        }
+        return x;
+    }
     static std::string Key(const char* key) { return IniProfileGetString(PROFILE_WINDOW_SIZE, key, "(none)"); }
 
     BarsFrame* frame = nullptr;
@@ -188,17 +205,9 @@ TEST_F(FrameWindow, RestingThePointerOnConnectShowsItsTipAndPromptUntilAPressOrL
     Open();
     frame->Raise();
     ASSERT_TRUE(PumpUntil([this] { return frame->IsActive(); }));
-    // The native bar gives no button rectangles: sweep along it until the
-    // pointer is over Connect.
     wxUIActionSimulator pointer;
-    const wxRect bar = frame->tools->GetScreenRect();
-    const int y = bar.GetTop() + bar.GetHeight() / 2;
-    int x = bar.GetLeft() + 2;
-    for (; x < bar.GetRight(); x += 4) {
-        pointer.MouseMove(x, y);
-        Settle(60);
-        if (frame->tools->Logic().PromptCommand() == CmdConnect) break;
-    }
+    const int x = PointAt(CmdConnect);
+    const int y = BarMiddle();
     ASSERT_EQ(frame->tools->Logic().PromptCommand(), CmdConnect);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Connect to comm port ");
     ASSERT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }, 2000));
@@ -219,6 +228,47 @@ TEST_F(FrameWindow, RestingThePointerOnConnectShowsItsTipAndPromptUntilAPressOrL
 
     // Off the bar: tip and prompt go, the status bar's own text comes back.
     pointer.MouseMove(x, frame->GetScreenRect().GetBottom() - 60);
+    ASSERT_TRUE(PumpUntil([this] { return frame->tools->Logic().PromptCommand() == 0; }));
+    EXPECT_EQ(frame->tools->ShownTip(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Idle");
+}
+
+TEST_F(FrameWindow, DisabledButtonsShowTheirTipsAndPromptsToo) {
+    Open();
+    frame->Raise();
+    ASSERT_TRUE(PumpUntil([this] { return frame->IsActive(); }));
+    // Where the two buttons are, found while they are enabled.
+    const int disconnect = PointAt(CmdDisconnect);
+    const int download = PointAt(CmdGetConfiguration);
+    ASSERT_EQ(frame->tools->Logic().PromptCommand(), CmdGetConfiguration);
+    wxUIActionSimulator pointer;
+    const wxPoint away(frame->GetScreenRect().GetLeft() + 40, frame->GetScreenRect().GetBottom() - 60);
+    pointer.MouseMove(away);
+    ASSERT_TRUE(PumpUntil([this] { return frame->tools->Logic().PromptCommand() == 0; }));
+
+    frame->tools->EnableTool(UiWxId(CmdDisconnect), false);
+    frame->tools->EnableTool(UiWxId(CmdGetConfiguration), false);
+    Settle(200);
+    struct Stop {
+        int x;
+        int command;
+        const char* prompt;
+        const char* tip;
+    };
+    for (const Stop& stop : {Stop{disconnect, CmdDisconnect, "Disconnect from comm port ", "Disconnect"},
+                             Stop{download, CmdGetConfiguration, "Download configuration from sensor board. ",
+                                  "Get Config from GPS"}}) {
+        // Straight from the client area onto the disabled button.
+        pointer.MouseMove(away);
+        ASSERT_TRUE(PumpUntil([this] { return frame->tools->Logic().PromptCommand() == 0; }));
+        pointer.MouseMove(stop.x, BarMiddle());
+        ASSERT_TRUE(PumpUntil([&] { return frame->tools->Logic().PromptCommand() == stop.command; }, 2000))
+            << stop.tip;
+        EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), stop.prompt);
+        ASSERT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }, 2000)) << stop.tip;
+        EXPECT_EQ(frame->tools->ShownTip()->GetLabel(), stop.tip);
+    }
+    pointer.MouseMove(away);
     ASSERT_TRUE(PumpUntil([this] { return frame->tools->Logic().PromptCommand() == 0; }));
     EXPECT_EQ(frame->tools->ShownTip(), nullptr);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Idle");

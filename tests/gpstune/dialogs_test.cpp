@@ -105,6 +105,48 @@ TEST_F(DialogTest, SensorConfigurationValidatesWithTheFrameworksMessages) {
     }
 }
 
+TEST_F(DialogTest, ArrowKeyPressesStepByOneAndOnlyAHeldKeyAccelerates) {
+    SensorConfigDlg::ScrollRepeat = 0;
+    Config().NmeaOutputTime = 1;
+    auto dialog = SensorDialog();
+    wxWindow* arrows = dialog->Control(CfgNmeaTimeScroll);
+    // The events of one Up key press on the arrows: the press (a repeat when
+    // held), the step the arrows make of it, and with release the key's release.
+    const auto up = [&](bool repeat, bool release) {
+        wxKeyEvent press(wxEVT_KEY_DOWN);
+        press.m_keyCode = WXK_UP;
+        press.m_isRepeat = repeat;
+        press.SetEventObject(arrows);
+        arrows->ProcessWindowEvent(press);
+        wxSpinEvent step(wxEVT_SPIN_UP, arrows->GetId());
+        step.SetEventObject(arrows);
+        arrows->ProcessWindowEvent(step);
+        if (release) {
+            wxKeyEvent released(wxEVT_KEY_UP);
+            released.m_keyCode = WXK_UP;
+            released.SetEventObject(arrows);
+            arrows->ProcessWindowEvent(released);
+        }
+        return dialog->NmeaOutputTime;
+    };
+    std::vector<int> separate;
+    for (int i = 0; i < 6; ++i) separate.push_back(up(false, true));
+    EXPECT_EQ(separate, (std::vector<int>{2, 3, 4, 5, 6, 7}));
+    // A key held down: its first press and the repeats without releases.
+    std::vector<int> held{up(false, false)};
+    for (int i = 0; i < 5; ++i) held.push_back(up(true, false));
+    EXPECT_EQ(held, (std::vector<int>{8, 9, 10, 11, 21, 31}));
+    // A mouse click after a held key that was never released starts again.
+    wxMouseEvent click(wxEVT_LEFT_DOWN);
+    click.SetEventObject(arrows);
+    arrows->ProcessWindowEvent(click);
+    wxSpinEvent step(wxEVT_SPIN_UP, arrows->GetId());
+    step.SetEventObject(arrows);
+    arrows->ProcessWindowEvent(step);
+    EXPECT_EQ(dialog->NmeaOutputTime, 32);
+    dialog->Destroy();
+}
+
 TEST_F(DialogTest, ScrollBarsStepAccelerateAndClamp) {
     SensorConfigDlg::ScrollRepeat = 0;
     Config().NmeaOutputTime = 1;
@@ -214,7 +256,7 @@ TEST_F(DialogTest, OkStoresOnlyChangesAndCancelKeepsTheImmediateOnes) {
     EXPECT_FALSE(frame->Document().IsModified());
 }
 
-TEST_F(DialogTest, OkKeepsValuesItsListsCannotShowAndClampsField11) {
+TEST_F(DialogTest, OkKeepsInRangeValuesItsListsCannotShowAndBringsTheRestIntoRange) {
     Config().SetModelDefaults(2);
     Config().DgpsMode = 3;      // no such item for model 2
     Config().CfgField11 = 300;  // beyond the hidden field's range
@@ -225,9 +267,14 @@ TEST_F(DialogTest, OkKeepsValuesItsListsCannotShowAndClampsField11) {
     EXPECT_EQ(Config().DgpsMode, 3) << "no selection keeps the old value";
     EXPECT_EQ(Config().CfgField11, 255);
 
-    Config().DatumIndex = 200;
-    RunSensorConfiguration([](SensorConfigDlg& dialog) { EXPECT_EQ(dialog.Selection(CfgDatumList), wxNOT_FOUND); });
-    EXPECT_EQ(Config().DatumIndex, 200);
+    // A datum outside the table becomes the default datum, a change to save.
+    for (const int datum : {500, -1, DATUM_COUNT}) {
+        Config().DatumIndex = static_cast<int16_t>(datum);
+        frame->Document().Save("datum.cfg", nullptr);  // unmodified
+        RunSensorConfiguration([](SensorConfigDlg& dialog) { EXPECT_EQ(dialog.Selection(CfgDatumList), wxNOT_FOUND); });
+        EXPECT_EQ(Config().DatumIndex, DEFAULT_DATUM_INDEX) << datum;
+        EXPECT_TRUE(frame->Document().IsModified()) << datum;
+    }
 }
 
 TEST_F(DialogTest, SensorCommandButtonsWithoutAConnection) {

@@ -7,8 +7,10 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -42,6 +44,35 @@ Geometry GeometryOf(const std::string& window) {
         if (line.find("Geometry") != std::string::npos) geometry.size = value;
     }
     return geometry;
+}
+
+// The window's rectangle with the window manager's frame, as the profile's
+// "Rect" holds it: "left top right bottom".
+std::string FrameRectOf(const std::string& window) {
+    std::istringstream info(S::Capture({"xwininfo", "-id", window}));
+    int x = 0, y = 0, width = 0, height = 0;
+    for (std::string line; std::getline(info, line);) {
+        const size_t colon = line.find(": ");
+        if (colon == std::string::npos) continue;
+        const int value = std::atoi(line.c_str() + colon + 2);
+        if (line.find("Absolute upper-left X") != std::string::npos) x = value;
+        if (line.find("Absolute upper-left Y") != std::string::npos) y = value;
+        if (line.find("  Width") == 0) width = value;
+        if (line.find("  Height") == 0) height = value;
+    }
+    // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
+    const std::string extents = S::Capture({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
+    int left = 0, right = 0, top = 0, bottom = 0;
+    const size_t equals = extents.find("= ");
+    if (equals != std::string::npos) std::sscanf(extents.c_str() + equals + 2, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+    std::ostringstream rect;
+    rect << x - left << ' ' << y - top << ' ' << x + width + right << ' ' << y + height + bottom;
+    return rect.str();
+}
+
+bool Maximised(const std::string& window) {
+    return S::Capture({"xprop", "-id", window, "_NET_WM_STATE"}).find("_NET_WM_STATE_MAXIMIZED_HORZ") !=
+           std::string::npos;
 }
 
 // Answers the base model box with its default and returns the main window.
@@ -209,7 +240,12 @@ TEST(GpstuneEditorSession, ConfigureSendSaveAndReopen) {
         const std::string main = StartUp();
         ASSERT_FALSE(main.empty()) << "no main window at the second start";
         EXPECT_TRUE(S::WaitForName(main, title)) << S::WindowName(main);
-        const Geometry again = GeometryOf(main);
+        // The window manager may show the window before the editor has placed it.
+        Geometry again;
+        S::WaitUntil([&] {
+            again = GeometryOf(main);
+            return again.position == placed.position && again.size == placed.size;
+        });
         EXPECT_EQ(again.position, placed.position);
         EXPECT_EQ(again.size, placed.size);
         Menu(main, "alt+f", "x");
@@ -217,6 +253,40 @@ TEST(GpstuneEditorSession, ConfigureSendSaveAndReopen) {
     }
     sensor.Command("quit");
     EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GpstuneEditorSession, AMaximisedStartRestoresToTheSavedRectangleThroughTheWindowManager) {
+    const std::string folder = std::filesystem::current_path().string();
+    setenv("KVRXTN_REGISTRY", (folder + "/registry").c_str(), 1);
+    setenv("GPSTUNE_PROFILE", (folder + "/Maximised.INI").c_str(), 1);
+    std::ofstream("Maximised.INI") << "[Window size]\nRect=0200 0150 0900 0650\nicon=0\nmax=1\ntool=1\nstatus=1\n";
+
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    ASSERT_TRUE(S::WaitUntil([&] { return Maximised(main); })) << "the window did not come up maximised";
+
+    // A double click on the title bar restores it (openbox's default).
+    std::istringstream corner(FrameRectOf(main));
+    int left = 0, top = 0, right = 0;
+    corner >> left >> top >> right;
+    S::Capture({"xdotool", "mousemove", "--sync", std::to_string((left + right) / 2), std::to_string(top + 8), "click",
+                "--repeat", "2", "--delay", "80", "1"});
+    std::string rect;
+    EXPECT_TRUE(S::WaitUntil([&] {
+        rect = FrameRectOf(main);
+        return !Maximised(main) && rect == "200 150 900 650";
+    })) << rect;
+
+    Menu(main, "alt+f", "x");
+    ASSERT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
+    const std::string profile = TextOf("Maximised.INI");
+    EXPECT_NE(profile.find("Rect=0200 0150 0900 0650"), std::string::npos) << profile;
+    EXPECT_NE(profile.find("max=0"), std::string::npos) << profile;
 }
 
 }  // namespace

@@ -1,13 +1,27 @@
 // Start-up: the profile's absence, the first recent file (gone, readable,
 // converted), the base model asked before the window shows, and what the
 // profile holds after exit.
+#include <wx/icon.h>
+#include <wx/statbmp.h>
+#include <wx/statusbr.h>
+
+#include <cstring>
 #include <filesystem>
 
 #include "gpstune/app/template_dialog.h"
+#include "gpstune/app/gpstune_resources.h"
 #include "gpstune/core/config_document.h"
 #include "tests/gpstune/gpstune_fixture.h"
 
 using StartupTest = GpstuneTest;
+
+namespace {
+
+bool SameImage(const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() && std::memcmp(a.GetData(), b.GetData(), 3u * a.GetWidth() * a.GetHeight()) == 0;
+}
+
+}  // namespace
 
 TEST_F(StartupTest, WithoutAProfileANewUntitledDocumentOnPort2WithAutomaticDetection) {
     ASSERT_FALSE(std::filesystem::exists(profile));
@@ -22,6 +36,31 @@ TEST_F(StartupTest, WithoutAProfileANewUntitledDocumentOnPort2WithAutomaticDetec
     EXPECT_EQ(settings.ManualBaudSelect, 0);
     EXPECT_EQ(settings.ManualBaudRate, 3);
     EXPECT_TRUE(recorder.boxes.empty());
+}
+
+TEST_F(StartupTest, TheIdleStatusPaneIsEmptyAndFrameAndAboutShowTheProgramIcon) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "");
+    const wxIcon icon = frame->GetIcon();
+    ASSERT_TRUE(icon.IsOk());
+    EXPECT_EQ(icon.GetWidth(), 32);
+    const wxIcon program(kGpstuneIcon);
+    EXPECT_TRUE(SameImage(wxBitmap(icon).ConvertToImage(), wxBitmap(program).ConvertToImage()));
+
+    script.Then([&](wxDialog* dialog) {
+        EXPECT_EQ(dialog->GetTitle(), "About VELDOR Sensor Configuration Software");
+        const wxStaticBitmap* picture = nullptr;
+        for (wxWindow* child : dialog->GetChildren()) {
+            if (auto* bitmap = dynamic_cast<wxStaticBitmap*>(child)) picture = bitmap;
+        }
+        EXPECT_NE(picture, nullptr);
+        if (picture != nullptr) {
+            EXPECT_TRUE(SameImage(picture->GetBitmap().ConvertToImage(), wxBitmap(program).ConvertToImage()));
+        }
+        return wxID_OK;
+    });
+    Command(CmdAbout);
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 TEST_F(StartupTest, TheBaseModelDialogLoadsTheChosenModelAndEscapeKeepsModel0) {
