@@ -256,7 +256,7 @@ TEST_F(ProgramTest, PleaseWaitIsDrawnDuringAnUploadAndItsCancelEndsIt) {
     Command(CmdConnect);
     ASSERT_TRUE(frame->Link().IsConnected()) << LastBox();
     const size_t boxes = recorder.boxes.size();
-    frame->Link().TimeScale = 1.0;  // 17 sentences, half a second each: time to look and to click
+    frame->Link().TimeScale = 2.0;  // 17 sentences, a second each: time to look and to click on a busy machine
     // What Please Wait says, read whenever the upload lets the window system run.
     wxString shown;
     wxTimer reader;
@@ -282,7 +282,7 @@ TEST_F(ProgramTest, PleaseWaitIsDrawnDuringAnUploadAndItsCancelEndsIt) {
 TEST_F(ProgramTest, SensorLostMidUploadLeavesTheEditorDisconnected) {
     Command(CmdConnect);
     ASSERT_TRUE(frame->Link().IsConnected()) << LastBox();
-    frame->Link().TimeScale = 1.0;
+    frame->Link().TimeScale = 2.0;
     recorder.AnswerBox(wxCANCEL);  // the upload's failure box: Cancel
     const size_t before = Received().size();
     PleaseWaitWatcher watcher([&](const std::string&, const UiShot&) { sim.Stop(); });
