@@ -4,6 +4,8 @@
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 
+#include <gtk/gtk.h>
+
 namespace {
 
 FrameRect ToFrameRect(const wxRect& rect) {
@@ -12,6 +14,20 @@ FrameRect ToFrameRect(const wxRect& rect) {
 
 wxRect ToWxRect(const FrameRect& rect) {
     return {rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top};
+}
+
+// The frame's rectangle with its place asked of the window system. wx keeps
+// its own from configure notices, and once a transient window (Please Wait, a
+// box) has come and gone some of those give the client's place for the
+// frame's, a decoration's width and height off.
+wxRect RectOnScreen(const wxFrame& frame) {
+    wxRect rect = frame.GetRect();
+    GdkWindow* window = gtk_widget_get_window(frame.GetHandle());
+    if (window == nullptr || !gdk_window_is_visible(window)) return rect;
+    GdkRectangle extents;
+    gdk_window_get_frame_extents(window, &extents);
+    rect.SetPosition({extents.x, extents.y});
+    return rect;
 }
 
 }  // namespace
@@ -70,12 +86,12 @@ void PersistentFrame::TrackNormalRect(wxEvent& event) {
         return;
     }
     maximized_ = IsMaximized();
-    if (!maximized_) normal_ = ToFrameRect(GetRect());
+    if (!maximized_) normal_ = ToFrameRect(RectOnScreen(*this));
 }
 
 FramePlacement PersistentFrame::CurrentPlacement() const {
     FramePlacement placement;
-    placement.normal = firstTime_ ? ToFrameRect(GetRect()) : normal_;
+    placement.normal = firstTime_ ? ToFrameRect(RectOnScreen(*this)) : normal_;
     placement.minimized = IsIconized();
     placement.maximized = placement.minimized ? maximized_ : IsMaximized();
     const wxToolBar* tools = GetToolBar();

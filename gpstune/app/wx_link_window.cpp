@@ -104,10 +104,13 @@ bool WxLinkWindow::Deliver() {
     return handed;
 }
 
+// The window system runs in every pump, also when lines were waiting: a
+// sensor that echoes at once must not keep Please Wait undrawn and its Cancel
+// unpressed for a whole upload.
 void WxLinkWindow::PumpMessages() {
-    if (Deliver()) return;
+    const bool handed = Deliver();
     wxTheApp->Yield(true);
-    if (Deliver()) return;
+    if (Deliver() || handed) return;
     std::unique_lock<std::mutex> lock(mutex_);
     posted_.wait_for(lock, kIdleWait, [this] { return !queue_.empty(); });
 }

@@ -1,7 +1,8 @@
 // The sensor link's window on wxWidgets: message boxes through the program
 // layer, the Please Wait and monitor windows, the frame's enabling, timer 1,
-// and the pump that delivers the receive thread's lines before a due timer
-// (timer 1 has the lowest priority, as the platform's timer message).
+// and the pump that lets the window system run (drawing, Cancel) and delivers
+// the receive thread's lines before a due timer (timer 1 has the lowest
+// priority, as the platform's timer message).
 #pragma once
 
 #include <wx/event.h>

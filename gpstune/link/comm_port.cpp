@@ -72,6 +72,7 @@ void CSerialPort::CommThreadProc(LinkWindow* window) {
         }
         AssembleLines(Lines, reinterpret_cast<const char*>(buffer), static_cast<int>(got), PostFinishedLine, window);
     }
-    if (lost && !StopRequested) window->PostPortLost();
-    Running = false;
+    const bool report = lost && !StopRequested;
+    Running = false;  // before the news: its handler tells this port's loss by the ended thread
+    if (report) window->PostPortLost();
 }

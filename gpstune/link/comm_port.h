@@ -2,7 +2,7 @@
 // reads at most 1024 bytes at a time, cuts them into lines and posts each line
 // by value to the user-interface thread (so a burst of more than 64 lines
 // tears nothing). On a hang-up or a failing port it stops and posts the loss
-// once instead of waiting again.
+// once instead of waiting again; ThreadRunning is false by then.
 #pragma once
 
 #include <atomic>

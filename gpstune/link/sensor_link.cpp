@@ -161,6 +161,12 @@ void SensorLink::DisconnectPort() {
     ClearMonitor();
 }
 
+void SensorLink::OnPortLost() {
+    if (!CurrentPort || CurrentPort->ThreadRunning()) return;
+    PortLost = 1;
+    DisconnectPort();
+}
+
 int SensorLink::AttemptRounds(const std::string& text, bool query) {
     for (;;) {
         Window.ShowPleaseWait();
@@ -171,7 +177,7 @@ int SensorLink::AttemptRounds(const std::string& text, bool query) {
             WriteText(text);
             BusyWait(kPauseMs);
             if (!query && (text == NONVOLATILE_RESET_SENTENCE || text == TEST_MODE_SENTENCE)) Acknowledged = 1;
-            PumpUntil([this] { return Acknowledged || TimerFired || Cancelled; });
+            PumpUntil([this] { return Acknowledged || TimerFired || Cancelled || PortLost; });
             Window.KillTimer();
             if (Acknowledged || Cancelled) break;
         }

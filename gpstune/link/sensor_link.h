@@ -58,7 +58,9 @@ public:
     void OnLineReceived(const std::string& line);
     void OnTimer() { TimerFired = 1; }
     void OnCancelRequest() { Cancelled = 1; }
-    void OnPortLost() { PortLost = 1; }
+    // The port hung up: the editor is disconnected. A loss posted by a port
+    // closed since is ignored.
+    void OnPortLost();
 
     double TimeScale = 1.0;
 
@@ -67,7 +69,7 @@ public:
     int TimerFired = 0;
     int Cancelled = 0;
     int QueryMode = 0;
-    int PortLost = 0;  // the open port hung up or failed; cleared by the next open
+    int PortLost = 0;  // the port hung up or failed (and was closed); cleared by the next open
     int SwitchingToNmea = 0;
     int InBinaryMode = 0;
     int ConnectingForUpdate = 0;

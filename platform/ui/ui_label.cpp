@@ -14,9 +14,21 @@ void UiLabel::SetLabel(const wxString& label) {
     Refresh();
 }
 
-wxString UiLabel::WrappedText(int width) const {
+namespace {
+
+// The label without its mnemonic marks and without a line end at its close:
+// a sentence kept with its carriage return and line feed draws as one line.
+wxString DrawnText(const wxString& label) {
     wxString text;
-    FindAccelIndex(GetLabel(), &text);
+    wxControl::FindAccelIndex(label, &text);
+    while (text.EndsWith("\n") || text.EndsWith("\r")) text.RemoveLast();
+    return text;
+}
+
+}  // namespace
+
+wxString UiLabel::WrappedText(int width) const {
+    wxString text = DrawnText(GetLabel());
     if (HasFlag(wxALIGN_CENTRE_VERTICAL)) return text;
     // Greedy breaking: each line takes words while they fit; a lone word too long is kept whole.
     size_t lineStart = 0;
@@ -39,9 +51,7 @@ wxString UiLabel::WrappedText(int width) const {
 }
 
 wxSize UiLabel::DoGetBestClientSize() const {
-    wxString text;
-    FindAccelIndex(GetLabel(), &text);
-    return GetTextExtent(text) + wxSize(2 * margin_, 0);
+    return GetTextExtent(DrawnText(GetLabel())) + wxSize(2 * margin_, 0);
 }
 
 void UiLabel::SetMargin(int pixels) {

@@ -15,7 +15,8 @@ public:
 
     void SetLabel(const wxString& label) override;
     // The text as drawn in a given width: the label without its mnemonic
-    // marks, with the blanks where lines break turned into newlines.
+    // marks and without the line end it may close with (CR LF, LF or CR),
+    // with the blanks where lines break turned into newlines.
     wxString WrappedText(int width) const;
 
     // Pixels kept clear at the left and right edges (0 at first).

@@ -198,16 +198,34 @@ TEST_F(TransferTest, MonitorShowsSentencesAndClearsOnDisconnect) {
     for (const auto& [control, text] : window.monitor) EXPECT_EQ(text, "---") << control;
 }
 
-TEST_F(TransferTest, SensorHangingUpMidUploadShowsTheFailureBox) {
+TEST_F(TransferTest, SensorHangingUpMidUploadShowsTheFailureBoxAndDisconnects) {
     link.TimeScale = 0.01;
+    window.monitorOpen = true;
     Sim("hang-up-after 6");
     window.answers = {LinkAnswer::Retry, LinkAnswer::Cancel};
     EXPECT_EQ(link.OnSendConfiguration(), 0);
     ASSERT_EQ(window.boxes.size(), 2u);
     EXPECT_EQ(window.boxes[0].text, "Uploading fail. Please check connection.");
     EXPECT_EQ(link.PortLost, 1);
-    EXPECT_FALSE(link.ReceiveThreadRunning()) << "the receive thread stopped instead of spinning";
-    EXPECT_TRUE(link.IsConnected());
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_EQ(window.monitor[1001], "---");
+}
+
+TEST_F(TransferTest, PortLostWhileIdleDisconnects) {
+    Sim("hang-up");
+    const int64_t end = PlatformMonotonicMs() + 5000;
+    while (link.IsConnected() && PlatformMonotonicMs() < end) window.PumpMessages();
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_TRUE(window.boxes.empty());
+}
+
+TEST_F(TransferTest, ALossPostedByAPortClosedSinceLeavesTheNewConnection) {
+    sim.Stop();
+    ASSERT_TRUE(Eventually([&] { return !link.ReceiveThreadRunning(); })) << "the loss waits in the queue";
+    std::string error;
+    ASSERT_TRUE(sim.Start("COM5", &error)) << error;
+    link.TimeScale = 0.2;
+    EXPECT_TRUE(ConnectManually(3)) << "the old port's loss closed the new one";
 }
 
 TEST_F(TransferTest, SensorCommandsNeedAConnection) {

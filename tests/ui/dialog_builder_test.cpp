@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
 #include <wx/menu.h>
 #include <wx/radiobut.h>
 #include <wx/statbmp.h>
@@ -11,7 +14,9 @@
 #include <wx/textctrl.h>
 #include <wx/valtext.h>
 
+#include <chrono>
 #include <iterator>
+#include <vector>
 
 #include "VMX/ui/voltwin_resources.h"
 #include "platform/ui/ui_dialog_builder.h"
@@ -199,6 +204,61 @@ TEST(Label, BreaksLinesAtBlanksToFitUnlessCentredVertically) {
     EXPECT_EQ(single->WrappedText(width), text);
     EXPECT_EQ(wrapped->WrappedText(10000), text) << "a wide label is one line";
     EXPECT_EQ(wrapped->WrappedText(1).Freq('\n'), 10) << "a word wider than the label stays whole";
+}
+
+TEST(Label, DrawsATextClosingWithALineEndAsTheTextOnOneLine) {
+    struct Case {
+        const char* legend;
+        const char* lineEnd;
+        long style;
+    };
+    // The first case of each style, without a line end, is what the others must draw.
+    const Case cases[] = {
+        {"centred, no line end", "", wxALIGN_CENTRE_VERTICAL},
+        {"centred, CR LF", "\r\n", wxALIGN_CENTRE_VERTICAL},
+        {"centred, LF", "\n", wxALIGN_CENTRE_VERTICAL},
+        {"centred, CR", "\r", wxALIGN_CENTRE_VERTICAL},
+        {"from the top, no line end", "", 0},
+        {"from the top, CR LF", "\r\n", 0},
+    };
+    const wxString sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "labels", wxPoint(0, 0), wxSize(700, 300));
+    auto* panel = new wxPanel(frame);
+    std::vector<UiLabel*> labels;
+    for (const Case& c : cases) {
+        auto* label = new UiLabel(panel, wxID_ANY, sentence + c.lineEnd, c.style);
+        // One line high, as a dialog's single-line text.
+        label->SetSize(10, 10 + 30 * static_cast<int>(labels.size()), 680, label->GetCharHeight() + 2);
+        labels.push_back(label);
+    }
+    frame->Show();
+    std::vector<UiInk> inks(labels.size());
+    std::vector<int> tops(labels.size());  // of the ink, from the label's top
+    const auto drawn = [&] {
+        wxTheApp->Yield();
+        const UiShot shot = UiScreenshot();
+        for (size_t i = 0; i < labels.size(); ++i) {
+            const wxRect area = labels[i]->GetScreenRect();
+            inks[i] = UiInkIn(shot, area.x, area.y, area.width, area.height);
+            tops[i] = inks[i].top - area.y;
+        }
+        return inks[0].pixels > 0 && inks[4].pixels > 0;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!drawn() && std::chrono::steady_clock::now() < end) {
+    }
+    ASSERT_GT(inks[0].pixels, 0) << "the label was never drawn";
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(labels[i]->GetLabel(), sentence + cases[i].lineEnd) << cases[i].legend << ": the text is kept";
+        const size_t reference = cases[i].style == 0 ? 4 : 0;
+        const UiInk& want = inks[reference];
+        EXPECT_EQ(inks[i].pixels, want.pixels) << cases[i].legend;
+        EXPECT_EQ(inks[i].Width(), want.Width()) << cases[i].legend;
+        EXPECT_EQ(inks[i].Height(), want.Height()) << cases[i].legend;
+        EXPECT_EQ(tops[i], tops[reference]) << cases[i].legend;
+    }
+    frame->Destroy();
+    UiTestPump();
 }
 
 }  // namespace

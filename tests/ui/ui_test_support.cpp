@@ -5,6 +5,15 @@
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/child_process.h"
+
 namespace {
 
 UiRecorder* active = nullptr;
@@ -22,6 +31,45 @@ bool TakeFront(std::deque<T>* queue, T* value) {
 void UiTestPump() {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+}
+
+UiShot UiScreenshot(const std::string& window) {
+    static std::atomic<int> taken{0};
+    const std::string path = "shot-" + std::to_string(getpid()) + "-" + std::to_string(taken++) + ".ppm";
+    UiShot shot;
+    {
+        ChildProcess import("/usr/bin/import", {"-window", window, "-depth", "8", "ppm:" + path});
+        if (import.Stop(0) != 0) return shot;
+    }
+    std::ifstream file(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    file >> magic >> shot.width >> shot.height >> maximum;
+    file.get();  // the one blank before the pixels
+    shot.rgb.resize(static_cast<size_t>(std::max(0, shot.width * shot.height * 3)));
+    file.read(reinterpret_cast<char*>(shot.rgb.data()), static_cast<std::streamsize>(shot.rgb.size()));
+    if (magic != "P6" || maximum != 255 || !file) shot = UiShot();
+    std::filesystem::remove(path);
+    return shot;
+}
+
+UiInk UiInkIn(const UiShot& shot, int x, int y, int width, int height) {
+    UiInk ink;
+    ink.left = x + width;
+    ink.top = y + height;
+    for (int row = std::max(0, y); row < std::min(shot.height, y + height); ++row) {
+        for (int column = std::max(0, x); column < std::min(shot.width, x + width); ++column) {
+            const unsigned char* pixel = &shot.rgb[(static_cast<size_t>(row) * shot.width + column) * 3];
+            if (pixel[0] + pixel[1] + pixel[2] >= 3 * 128) continue;
+            ++ink.pixels;
+            ink.left = std::min(ink.left, column);
+            ink.right = std::max(ink.right, column);
+            ink.top = std::min(ink.top, row);
+            ink.bottom = std::max(ink.bottom, row);
+        }
+    }
+    if (ink.pixels == 0) ink = UiInk();
+    return ink;
 }
 
 class UiRecorder::ModalHook : public wxModalDialogHook {

@@ -16,6 +16,26 @@
 // Handles pending events and idle time: windows destroyed since are deleted.
 void UiTestPump();
 
+// What the X server shows of a window ("root": the whole screen), taken with
+// ImageMagick's import, as 8-bit RGB rows; empty when it cannot be taken. It
+// touches no wx object, so a helper thread may take one while the
+// user-interface thread is busy.
+struct UiShot {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+};
+UiShot UiScreenshot(const std::string& window = "root");
+// The dark pixels (below mid-grey: text, not the dialog's background) in an
+// area of a shot, and the smallest rectangle that holds them.
+struct UiInk {
+    int pixels = 0;
+    int left = 0, top = 0, right = -1, bottom = -1;
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+UiInk UiInkIn(const UiShot& shot, int x, int y, int width, int height);
+
 class UiRecorder {
 public:
     struct Box {
