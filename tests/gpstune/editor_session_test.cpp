@@ -7,7 +7,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +25,7 @@ const char kBaseModel[] = "^Set Base Model to\\.\\.\\.$";
 const char kMain[] = " - VELDOR Dravik Sensor Configuration Software$";
 const char kPleaseWait[] = "^Please Wait$";
 const char kQuestion[] = "^VELDOR Sensor Configuration Software$";
+const char kPopup[] = "^Gpstune$";  // an open menu or drop-down list: GTK names it after the program
 constexpr int kLinkMs = 90000;  // the scan from 115200 bps down, or a download with detection
 
 struct Geometry {
@@ -86,7 +86,7 @@ std::string StartUp() {
 // Opens a menu command with its mnemonics ("alt+c", "s").
 void Menu(const std::string& main, const std::string& menu, const std::string& item) {
     S::Keys(main, menu);
-    usleep(300000);
+    S::WaitForWindow(kPopup, true);
     S::Capture({"xdotool", "key", "--clearmodifiers", item});
 }
 
@@ -159,9 +159,9 @@ TEST(GpstuneEditorSession, ConfigureSendSaveAndReopen) {
             // The port list at (50..110, 7) of the 174 x 66 dialog units.
             S::Capture({"xdotool", "mousemove", "--sync", "--window", setup, std::to_string(width * 75 / 174),
                         std::to_string(height * 13 / 66), "click", "1"});
-            usleep(700000);
+            ASSERT_FALSE(S::WaitForWindow(kPopup, true).empty()) << "the port list does not open";
             S::Capture({"xdotool", "key", "Down", "Down", "Down", "Return"});
-            usleep(500000);
+            ASSERT_TRUE(S::WaitForNoWindow(kPopup, true)) << "the port list stays open";
             S::Keys(setup, "Return");
             ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Comm Setup$"); }));
         }
@@ -183,10 +183,9 @@ TEST(GpstuneEditorSession, ConfigureSendSaveAndReopen) {
             ASSERT_FALSE(dialog.empty());
             // Latitude's "&S" shares the mnemonic: it only moves the focus,
             // to the first of the two, Power Save.
+            // The dialog takes the keys in turn.
             S::Keys(dialog, "alt+s");
-            usleep(300000);
             S::Capture({"xdotool", "key", "space"});
-            usleep(300000);
             S::Keys(dialog, "Return");
             ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Sensor Configuration$"); }));
         }

@@ -85,12 +85,11 @@ TEST_F(Program, TheSimulatorDyingDuringAMeasurementEndsItWithoutACrash) {
     // The failed measurement leaves no trace of when it gives the dialog back,
     // and keys pressed before that are dropped: Escape until one is taken.
     int status = -1;
-    S::WaitUntil(
-        [&] {
-            S::Keys(window, "Escape");
-            status = S::WaitExit(trimwin, 1000);
-            return status >= 0;
-        });
+    S::WaitUntil([&] {
+        S::Keys(window, "Escape");
+        status = S::WaitExit(trimwin, 1000);
+        return status >= 0;
+    });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(TraceCount("TrmMeasure Exit"), 0) << "no count from a lost board";
     EXPECT_EQ(TextOf("Trm.ini"), "");
