@@ -3,6 +3,17 @@
 #include <wx/dcclient.h>
 #include <wx/settings.h>
 
+namespace {
+
+// The label's mnemonic letter in upper case, or 0 when it has none.
+int MnemonicOf(const UiLabel& label) {
+    wxString text;
+    const int index = label.FindAccelIndex(label.GetLabel(), &text);
+    return index >= 0 && index < static_cast<int>(text.length()) ? static_cast<int>(wxToupper(static_cast<wxChar>(text[index]))) : 0;
+}
+
+}  // namespace
+
 UiLabel::UiLabel(wxWindow* parent, wxWindowID id, const wxString& label, long style) {
     Create(parent, id, wxDefaultPosition, wxDefaultSize, style | wxFULL_REPAINT_ON_RESIZE);
     wxControl::SetLabel(label);
@@ -51,4 +62,28 @@ void UiLabel::OnPaint(wxPaintEvent&) {
     const wxRect area = GetClientRect();
     const long alignment = GetWindowStyleFlag() & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);
     dc.DrawLabel(WrappedText(area.width), area, static_cast<int>(alignment), FindAccelIndex(GetLabel()));
+}
+
+wxWindow* UiLabel::FollowingControl() const {
+    for (wxWindow* next = GetNextSibling(); next != nullptr; next = next->GetNextSibling()) {
+        if (next->IsShown() && next->IsEnabled() && next->CanAcceptFocusFromKeyboard()) return next;
+    }
+    return nullptr;
+}
+
+void UiEnableLabelMnemonics(wxWindow* parent) {
+    parent->Bind(wxEVT_CHAR_HOOK, [parent](wxKeyEvent& event) {
+        const int key = event.GetKeyCode();
+        if (event.GetModifiers() == wxMOD_ALT && key > WXK_SPACE && key < WXK_DELETE) {
+            for (wxWindow* child : parent->GetChildren()) {
+                auto* label = dynamic_cast<UiLabel*>(child);
+                if (label == nullptr || !label->IsShown() || MnemonicOf(*label) != wxToupper(key)) continue;
+                if (wxWindow* control = label->FollowingControl()) {
+                    control->SetFocus();
+                    return;
+                }
+            }
+        }
+        event.Skip();
+    });
 }

@@ -3,7 +3,9 @@
 // wxALIGN_RIGHT), either centred vertically on one line
 // (wxALIGN_CENTRE_VERTICAL) or broken into lines at blanks to fit the width,
 // from the top. '&' marks a mnemonic ("&&" is a plain '&'). Colours and font
-// are the window's own.
+// are the window's own. Alt and the mnemonic letter move the focus to the
+// control that follows the label in the Tab order, once the label's parent
+// takes label mnemonics (UiEnableLabelMnemonics).
 #pragma once
 
 #include <wx/control.h>
@@ -18,9 +20,16 @@ public:
     wxString WrappedText(int width) const;
 
     bool AcceptsFocus() const override { return false; }
+    // The control that the mnemonic focuses: the first after the label in
+    // the Tab order that is shown, enabled and a Tab stop; null when none is.
+    wxWindow* FollowingControl() const;
 
 private:
     wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
     wxSize DoGetBestClientSize() const override;
     void OnPaint(wxPaintEvent& event);
 };
+
+// Alt+letter pressed anywhere in parent moves the focus as the mnemonic of
+// the label among parent's children that carries the letter.
+void UiEnableLabelMnemonics(wxWindow* parent);

@@ -1,5 +1,7 @@
 #include "Utilities/View/plotwin/help_topics.h"
 
+#include <wx/button.h>
+
 #include <cstdint>
 #include <iterator>
 
@@ -84,6 +86,15 @@ bool CContentsDlg::Create() {
                           wxLB_SINGLE | wxLB_ALWAYS_SB);
     list_->MoveAfterInTabOrder(Control(1311));
     list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDisplay(); });
+    // Enter is Display's, once: the list would take it as a double click and the default button again.
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
+        if (!enter || dynamic_cast<wxButton*>(FindFocus()) != nullptr) {
+            event.Skip();
+            return;
+        }
+        OnDisplay();
+    });
     OnButton(HelpDisplayButton, [this] { OnDisplay(); });
     OnButton(HelpCloseButton, [this] { OnCancel(); });
     OnButton(HelpHelpButton, [this] { OnHelp(); });
