@@ -1,7 +1,5 @@
 #include "Utilities/View/plotwin/help_topics.h"
 
-#include <wx/button.h>
-
 #include <cstdint>
 #include <iterator>
 
@@ -85,15 +83,11 @@ bool CContentsDlg::Create() {
     list_ = new wxListBox(this, UiWxId(HelpTopicList), place.GetPosition(), place.GetSize(), 0, nullptr,
                           wxLB_SINGLE | wxLB_ALWAYS_SB);
     list_->MoveAfterInTabOrder(Control(1311));
-    list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDisplay(); });
-    // Enter is Display's, once: the list would take it as a double click and the default button again.
-    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
-        const bool enter = event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER;
-        if (!enter || dynamic_cast<wxButton*>(FindFocus()) != nullptr) {
-            event.Skip();
-            return;
-        }
-        OnDisplay();
+    // Enter reaches Display as the default button. GTK's list also reports
+    // Enter as a double click, so only the mouse's double clicks count here.
+    list_->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (list_->HitTest(event.GetPosition()) != wxNOT_FOUND) OnDisplay();
     });
     OnButton(HelpDisplayButton, [this] { OnDisplay(); });
     OnButton(HelpCloseButton, [this] { OnCancel(); });
