@@ -45,3 +45,11 @@ void UiPrepareFirstShow(wxTopLevelWindow* window) {
     GtkAllocation allocation{0, 0, width, height};
     gtk_widget_set_allocation(widget, &allocation);
 }
+
+void UiSetTextMargins(wxTextCtrl* text, int left, int right) {
+    auto* scrolled = static_cast<GtkWidget*>(text->GetHandle());
+    GtkWidget* view = GTK_IS_BIN(scrolled) ? gtk_bin_get_child(GTK_BIN(scrolled)) : nullptr;
+    if (view == nullptr || !GTK_IS_TEXT_VIEW(view)) return;
+    gtk_text_view_set_left_margin(GTK_TEXT_VIEW(view), left);
+    gtk_text_view_set_right_margin(GTK_TEXT_VIEW(view), right);
+}

@@ -1,6 +1,7 @@
 // The few places where the program layer talks to GTK itself.
 #pragma once
 
+#include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
@@ -16,3 +17,7 @@ void UiUseTemplateStyle(wxWindow* window);
 // window manager reports the frame's extents, and GTK complains about the
 // menu bars, tool bars, scroll bars and boxes squeezed below their minimum.
 void UiPrepareFirstShow(wxTopLevelWindow* window);
+
+// Side margins of a multi-line text box, in pixels, kept for any text it
+// shows (GTK's text view does not draw wx's paragraph indents).
+void UiSetTextMargins(wxTextCtrl* text, int left, int right);

@@ -7,6 +7,7 @@
 #include "Utilities/View/plotwin/plotwin_window.h"
 #include "Utilities/View/viewer/view_help_texts.h"
 #include "platform/ui/ui_dialog_units.h"
+#include "platform/ui/ui_gtk.h"
 #include "platform/ui/ui_ids.h"
 
 namespace {
@@ -24,15 +25,6 @@ const UiControlTemplate kContentsControls[] = {
     {UiPushButton, HelpCloseButton, "&Close", 0, 67, 124, 52, 14},
     {UiPushButton, HelpHelpButton, "&Help...", 0, 127, 124, 52, 14},
 };
-
-// A multi-line box takes side margins as paragraph indents, in tenths of a millimetre.
-void SetTextMargins(wxTextCtrl& text) {
-    const double pixelsPerTenthMm = text.GetDPI().x / 254.0;
-    wxTextAttr margins;
-    margins.SetLeftIndent(wxRound(kTextLeftMargin / pixelsPerTenthMm));
-    margins.SetRightIndent(wxRound(kTextRightMargin / pixelsPerTenthMm));
-    text.SetStyle(0, text.GetLastPosition(), margins);
-}
 
 wxString HelpString(int id) {
     wxString text = wxString::FromUTF8(ViewHelpText(id));
@@ -133,7 +125,7 @@ bool CTopicDlg::Create() {
     SetTitle(TitleText);
     BodyText = HelpString(TextId);
     text_->ChangeValue(BodyText);
-    SetTextMargins(*text_);
+    UiSetTextMargins(text_, kTextLeftMargin, kTextRightMargin);
     FocusFirst(text_);
     return true;
 }
