@@ -31,7 +31,7 @@ long BorderStyle(unsigned style) { return (style & UiSunken) ? wxBORDER_SUNKEN :
 void OnDigitsOnlyChar(wxKeyEvent& event) {
     const wxChar key = event.GetUnicodeKey();
     const bool character = key != WXK_NONE && key >= WXK_SPACE && key != WXK_DELETE;
-    if (!character || event.HasAnyModifiers() || (key >= '0' && key <= '9')) {
+    if (!character || (event.GetModifiers() & ~wxMOD_SHIFT) != 0 || (key >= '0' && key <= '9')) {
         event.Skip();
         return;
     }

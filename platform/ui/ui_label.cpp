@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr int kSmallestPoints = 6;
+
 // The label's mnemonic letter in upper case, or 0 when it has none.
 int MnemonicOf(const UiLabel& label) {
     wxString text;
@@ -55,9 +57,24 @@ wxSize UiLabel::DoGetBestClientSize() const {
     return GetTextExtent(text);
 }
 
+wxFont UiLabel::DrawingFont() const {
+    wxFont font = GetFont();
+    if (!HasFlag(wxALIGN_CENTRE_VERTICAL)) return font;
+    wxString text;
+    FindAccelIndex(GetLabel(), &text);
+    const int width = GetClientSize().x;
+    for (int points = font.GetPointSize(); points > kSmallestPoints; --points) {
+        int textWidth = 0;
+        GetTextExtent(text, &textWidth, nullptr, nullptr, nullptr, &font);
+        if (textWidth <= width) break;
+        font.SetPointSize(points - 1);
+    }
+    return font;
+}
+
 void UiLabel::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
-    dc.SetFont(GetFont());
+    dc.SetFont(DrawingFont());
     dc.SetTextForeground(IsEnabled() ? GetForegroundColour() : wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     const wxRect area = GetClientRect();
     const long alignment = GetWindowStyleFlag() & (wxALIGN_CENTRE_HORIZONTAL | wxALIGN_RIGHT | wxALIGN_CENTRE_VERTICAL);

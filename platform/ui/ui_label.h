@@ -19,6 +19,10 @@ public:
     // marks, with the blanks where lines break turned into newlines.
     wxString WrappedText(int width) const;
 
+    // The font the text is drawn in: the window's, made smaller point by
+    // point while a one-line label's text is wider than the label.
+    wxFont DrawingFont() const;
+
     bool AcceptsFocus() const override { return false; }
     // The control that the mnemonic focuses: the first after the label in
     // the Tab order that is shown, enabled and a Tab stop; null when none is.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include <deque>
 #include <memory>
@@ -15,6 +16,11 @@
 
 // Handles pending events and idle time: windows destroyed since are deleted.
 void UiTestPump();
+
+// The labels (the program layer's) and edit fields among parent's children
+// whose text, as drawn, is wider than the room inside the control: one line
+// each, "<text>" <text width> > <room>; "" when every text fits.
+std::string UiTextsThatDoNotFit(const wxWindow& parent);
 
 class UiRecorder {
 public:
