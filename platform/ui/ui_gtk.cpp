@@ -41,7 +41,8 @@ void UiPrepareFirstShow(wxTopLevelWindow* window) {
     auto* widget = static_cast<GtkWidget*>(window->GetHandle());
     if (widget == nullptr || gtk_widget_get_realized(widget)) return;
     int width = 0, height = 0;
-    gtk_window_get_default_size(GTK_WINDOW(widget), &width, &height);
+    gtk_window_get_size(GTK_WINDOW(widget), &width, &height);  // the size it will ask the window manager for
+    if (width <= 1 || height <= 1) return;
     GtkAllocation allocation{0, 0, width, height};
     gtk_widget_set_allocation(widget, &allocation);
 }
