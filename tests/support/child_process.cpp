@@ -55,14 +55,19 @@ ChildProcess::~ChildProcess() {
     if (input_ >= 0) close(input_);
     if (output_ >= 0) close(output_);
     if (errors_ < 0) return;
-    std::string errors;
-    char chunk[4096];
-    for (ssize_t got; (got = pread(errors_, chunk, sizeof chunk, static_cast<off_t>(errors.size()))) > 0;) {
-        errors.append(chunk, static_cast<size_t>(got));
-    }
+    const std::string errors = Errors();
     close(errors_);
     std::fwrite(errors.data(), 1, errors.size(), stderr);
     EXPECT_EQ(GtkComplaints(errors), "") << "GTK complained on the standard error of " << program_;
+}
+
+std::string ChildProcess::Errors() const {
+    std::string errors;
+    char chunk[4096];
+    for (ssize_t got; errors_ >= 0 && (got = pread(errors_, chunk, sizeof chunk, static_cast<off_t>(errors.size()))) > 0;) {
+        errors.append(chunk, static_cast<size_t>(got));
+    }
+    return errors;
 }
 
 std::string GtkComplaints(const std::string& errors) {

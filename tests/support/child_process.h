@@ -26,6 +26,8 @@ public:
     int Stop(int signalNumber);
     // Ends the program at once, as a crash would.
     void Kill();
+    // What it has written on its standard error so far.
+    std::string Errors() const;
 
 private:
     std::string program_;
