@@ -5,6 +5,7 @@
 #include "gpstune/app/gpstune_frame.h"
 #include "gpstune/app/gpstune_resources.h"
 #include "gpstune/core/gpstune_profile.h"
+#include "platform/ui/ui_gtk.h"
 
 bool GpstuneApp::InitInstance() {
     SetAppName("Gpstune");
@@ -17,6 +18,7 @@ bool GpstuneApp::StartUp() {
     auto* frame = new GpstuneFrame(TheSensorConfig);
     wxTheApp->SetTopWindow(frame);
     frame->OpenFirstDocument();
+    UiPrepareFirstShow(frame);
     frame->Show();
     return true;
 }

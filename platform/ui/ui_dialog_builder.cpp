@@ -10,8 +10,8 @@
 #include <wx/statbox.h>
 #include <wx/textctrl.h>
 #include <wx/tokenzr.h>
-#include <wx/valtext.h>
 
+#include "platform/ui/ui_gtk.h"
 #include "platform/ui/ui_ids.h"
 #include "platform/ui/ui_label.h"
 
@@ -25,6 +25,19 @@ long TextAlignment(unsigned style, long left, long center, long right) {
 
 long BorderStyle(unsigned style) { return (style & UiSunken) ? wxBORDER_SUNKEN : 0; }
 
+// A digits-only field refuses other characters, but lets keys pressed with
+// Alt, Ctrl or Meta through: they are shortcuts (a button's or a label's
+// mnemonic, a menu's accelerator), not characters for the field.
+void OnDigitsOnlyChar(wxKeyEvent& event) {
+    const wxChar key = event.GetUnicodeKey();
+    const bool character = key != WXK_NONE && key >= WXK_SPACE && key != WXK_DELETE;
+    if (!character || (event.GetModifiers() & ~wxMOD_SHIFT) != 0 || (key >= '0' && key <= '9')) {
+        event.Skip();
+        return;
+    }
+    wxBell();
+}
+
 wxWindow* CreateStatic(wxWindow* parent, int id, const wxString& text, unsigned style) {
     long flags = BorderStyle(style) | TextAlignment(style, wxALIGN_LEFT, wxALIGN_CENTRE_HORIZONTAL, wxALIGN_RIGHT);
     if (style & UiVCenter) flags |= wxALIGN_CENTRE_VERTICAL;
@@ -35,7 +48,7 @@ wxWindow* CreateEdit(wxWindow* parent, int id, const wxString& text, unsigned st
     long flags = BorderStyle(style) | TextAlignment(style, wxTE_LEFT, wxTE_CENTRE, wxTE_RIGHT);
     if (style & UiReadOnly) flags |= wxTE_READONLY;
     auto* edit = new wxTextCtrl(parent, id, text, wxDefaultPosition, wxDefaultSize, flags);
-    if (style & UiDigitsOnly) edit->SetValidator(wxTextValidator(wxFILTER_DIGITS));
+    if (style & UiDigitsOnly) edit->Bind(wxEVT_CHAR, OnDigitsOnlyChar);
     return edit;
 }
 
@@ -95,6 +108,7 @@ wxRect ControlRect(const UiControlTemplate& control, UiBaseUnits units, const wx
 int UiBuildControls(wxWindow* parent, const UiDialogTemplate& dialog, UiBaseUnits units, const wxIcon* icon) {
     if (parent == nullptr) return 0;
     parent->SetFont(UiDialogFont(dialog));
+    UiUseTemplateStyle(parent);
     for (int i = 0; i < dialog.controlCount; ++i) {
         const UiControlTemplate& control = dialog.controls[i];
         wxWindow* window = CreateControl(parent, control, icon);
@@ -103,6 +117,7 @@ int UiBuildControls(wxWindow* parent, const UiDialogTemplate& dialog, UiBaseUnit
         if (control.style & UiNoTabStop) window->DisableFocusFromKeyboard();
         if (control.style & UiHidden) window->Hide();
     }
+    UiEnableLabelMnemonics(parent);
     return 1;
 }
 

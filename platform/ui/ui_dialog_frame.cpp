@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/ui/ui_dialog_builder.h"
+#include "platform/ui/ui_gtk.h"
 #include "platform/ui/ui_ids.h"
 #include "platform/ui/ui_menus.h"
 
@@ -41,6 +42,7 @@ bool UiDialogFrame::Create(const UiDialogResources& resources, const UiStatusBar
     if (!UiBuildControls(panel_, dialog, units_, &icon)) return false;
     if (status != nullptr && !CreateStatus(resources, *status)) return false;
     SetClientSize(UiDialogClientSize(dialog, units_));
+    UiPrepareFirstShow(this);
     return true;
 }
 

@@ -4,6 +4,9 @@
 // (wxALIGN_CENTRE_VERTICAL) or broken into lines at blanks to fit the width,
 // from the top. '&' marks a mnemonic ("&&" is a plain '&'). Colours and font
 // are the window's own. A margin keeps the text off the left and right edges.
+// Alt and the mnemonic letter move the focus to the
+// control that follows the label in the Tab order, once the label's parent
+// takes label mnemonics (UiEnableLabelMnemonics).
 #pragma once
 
 #include <wx/control.h>
@@ -23,8 +26,14 @@ public:
     void SetMargin(int pixels);
     // Draws the label as its paint handler does, on any device context.
     void Draw(wxDC& dc) const;
+    // The font the text is drawn in: the window's, made smaller point by
+    // point while a one-line label's text is wider than the label.
+    wxFont DrawingFont() const;
 
     bool AcceptsFocus() const override { return false; }
+    // The control that the mnemonic focuses: the first after the label in
+    // the Tab order that is shown, enabled and a Tab stop; null when none is.
+    wxWindow* FollowingControl() const;
 
 private:
     wxBorder GetDefaultBorder() const override { return wxBORDER_NONE; }
@@ -33,3 +42,7 @@ private:
 
     int margin_ = 0;
 };
+
+// Alt+letter pressed anywhere in parent moves the focus as the mnemonic of
+// the label among parent's children that carries the letter.
+void UiEnableLabelMnemonics(wxWindow* parent);

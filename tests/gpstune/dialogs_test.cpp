@@ -6,7 +6,9 @@
 #include <wx/spinbutt.h>
 
 #include "gpstune/app/editor_dialogs.h"
+#include "gpstune/app/gpstune_resources.h"
 #include "gpstune/app/sensor_config_dialog.h"
+#include "gpstune/app/template_dialog.h"
 #include "gpstune/core/sensor_tables.h"
 #include "tests/gpstune/gpstune_fixture.h"
 
@@ -418,4 +420,15 @@ TEST_F(DialogTest, MonitorStartsWithDotsAndPleaseWaitsCancelReachesTheLink) {
     EXPECT_EQ(frame->Link().Cancelled, 1);
     EXPECT_EQ(frame->LinkWindow().PleaseWait(), wait) << "Cancel leaves the window open";
     frame->LinkWindow().HidePleaseWait();
+}
+
+// Every text of every dialog fits its label or field as drawn.
+TEST(DialogTexts, FitTheirControls) {
+    for (const UiDialogTemplate* resource : {&kAboutDialog, &kSentenceSelectDialog, &kResetSelectionDialog,
+                                             &kCommSetupDialog, &kSensorConfigDialog, &kBaseModelDialog,
+                                             &kMonitorDialog, &kPleaseWaitDialog}) {
+        TemplateDialog dialog;
+        ASSERT_TRUE(dialog.CreateFromTemplate(nullptr, *resource));
+        EXPECT_EQ(UiTextsThatDoNotFit(dialog), "") << resource->caption;
+    }
 }

@@ -3,10 +3,13 @@
 // Configuration, Power Save turned on in Sensor Configuration, Send
 // Configuration, Save As and Exit; the next start reopens the file and puts
 // the window where it was, and the sensor's log holds the uploaded lines.
+// Sensor Configuration from the keyboard: a label's Alt+letter and OK's from
+// an edit field.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -252,6 +255,49 @@ TEST(GpstuneEditorSession, ConfigureSendSaveAndReopen) {
     }
     sensor.Command("quit");
     EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+// Alt+D (the Diff Mode label) moves the focus from the first list to the
+// Diff Mode list, where Down picks the second mode; Return in the dead reckon
+// field after it is OK, and the saved file holds the mode. Alt+C from that
+// field is Cancel.
+TEST(GpstuneDialogKeys, LabelMnemonicFocusesItsListAndCancelWorksFromAField) {
+    const std::string folder = std::filesystem::current_path().string();
+    setenv("KVRXTN_REGISTRY", (folder + "/registry").c_str(), 1);
+    setenv("GPSTUNE_PROFILE", (folder + "/Gpstune.INI").c_str(), 1);
+    setenv("KVRXTN_LOG_STDERR", "1", 1);
+    const std::string saved = folder + "/keys.cfg";
+
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    S::Keys(main, "F6");
+    const std::string dialog = S::WaitForWindow("^Sensor Configuration$", true);
+    ASSERT_FALSE(dialog.empty());
+    S::Keys(dialog, "alt+d");
+    S::Capture({"xdotool", "key", "--clearmodifiers", "Down", "Tab", "Return"});
+    ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Sensor Configuration$"); }));
+    S::Keys(main, "F6");
+    const std::string again = S::WaitForWindow("^Sensor Configuration$", true);
+    ASSERT_FALSE(again.empty());
+    S::Keys(again, "alt+d");
+    S::Capture({"xdotool", "key", "--clearmodifiers", "Tab", "alt+c"});
+    ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Sensor Configuration$"); })) << "Alt+C did not cancel";
+
+    Menu(main, "alt+f", "a");
+    const std::string saveAs = S::WaitForWindow("^Save As$", true);
+    ASSERT_FALSE(saveAs.empty());
+    S::Keys(saveAs, "ctrl+a");
+    S::Capture({"xdotool", "type", "--delay", "20", saved});
+    S::Capture({"xdotool", "key", "Return"});
+    ASSERT_TRUE(S::WaitUntil([&] { return S::WindowName(main).rfind("keys", 0) == 0; })) << S::WindowName(main);
+    const std::string file = TextOf(saved);
+    constexpr size_t kDiffModeOffset = 82;  // a 16-bit little-endian field of the .cfg file
+    ASSERT_GT(file.size(), kDiffModeOffset + 1);
+    EXPECT_EQ(static_cast<uint8_t>(file[kDiffModeOffset]) | static_cast<uint8_t>(file[kDiffModeOffset + 1]) << 8, 1)
+        << "Diff Mode is not \"Differential exclusively\"";
+    Menu(main, "alt+f", "x");
+    EXPECT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
 }
 
 }  // namespace

@@ -369,4 +369,13 @@ TEST_F(Dialogs, MenuCommandsOpenTheirDialogs) {
     EXPECT_EQ(window->CtrlDown(), 0);
 }
 
+// Every text of every dialog fits its label or field as drawn.
+TEST(DialogTexts, FitTheirControls) {
+    for (const UiDialogTemplate* resource : {&kAboutDialog, &kDisplayDialog, &kGoToDialog, &kContentsDialog}) {
+        wxDialog dialog;
+        ASSERT_TRUE(CreateTemplateDialog(dialog, nullptr, *resource));
+        EXPECT_EQ(UiTextsThatDoNotFit(dialog), "") << resource->caption;
+    }
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 // and stops it: no process, registry value or socket may be left behind.
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -257,15 +256,9 @@ struct Ended {
 };
 
 Ended RunToEnd(const std::vector<std::string>& options) {
-    const int saved = dup(STDERR_FILENO);
-    const int file = open("kvrsim.stderr", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    dup2(file, STDERR_FILENO);  // the program inherits it
-    close(file);
     Simulator simulator(options);
-    dup2(saved, STDERR_FILENO);
-    close(saved);
     const int status = simulator.Stop(0);
-    return {status, ReadWholeFile("kvrsim.stderr")};
+    return {status, simulator.Errors()};
 }
 
 TEST_F(KvrsimTest, OptionErrorsNameTheOptionAndItsValues) {

@@ -7,6 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <utility>
@@ -21,7 +24,8 @@ constexpr int kWaitMs = 30000;  // bound on any wait for the program; never reac
 
 }  // namespace
 
-ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments) {
+ChildProcess::ChildProcess(const std::string& program, const std::vector<std::string>& arguments)
+    : program_(program) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0) return;
     if (pipe2(out, O_CLOEXEC) != 0) {
@@ -33,6 +37,8 @@ ChildProcess::ChildProcess(const std::string& program, const std::vector<std::st
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    errors_ = open(std::filesystem::temp_directory_path().c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (errors_ >= 0) posix_spawn_file_actions_adddup2(&actions, errors_, STDERR_FILENO);
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -48,6 +54,35 @@ ChildProcess::~ChildProcess() {
     Kill();
     if (input_ >= 0) close(input_);
     if (output_ >= 0) close(output_);
+    if (errors_ < 0) return;
+    const std::string errors = Errors();
+    close(errors_);
+    std::fwrite(errors.data(), 1, errors.size(), stderr);
+    EXPECT_EQ(GtkComplaints(errors), "") << "GTK complained on the standard error of " << program_;
+}
+
+std::string ChildProcess::Errors() const {
+    std::string errors;
+    char chunk[4096];
+    for (ssize_t got; errors_ >= 0 && (got = pread(errors_, chunk, sizeof chunk, static_cast<off_t>(errors.size()))) > 0;) {
+        errors.append(chunk, static_cast<size_t>(got));
+    }
+    return errors;
+}
+
+std::string GtkComplaints(const std::string& errors) {
+    std::string complaints;
+    size_t start = 0;
+    while (start < errors.size()) {
+        size_t end = errors.find('\n', start);
+        if (end == std::string::npos) end = errors.size();
+        const std::string line = errors.substr(start, end - start);
+        if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos) {
+            complaints += line + "\n";
+        }
+        start = end + 1;
+    }
+    return complaints;
 }
 
 std::string ChildProcess::ReadLine() {

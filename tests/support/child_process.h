@@ -1,5 +1,7 @@
 // A program started by a test, with pipes to its standard input and output.
-// Every wait is bounded; the destructor kills what is still running.
+// Every wait is bounded; the destructor kills what is still running. Its
+// standard error is kept and copied to the test's at the end, and the test
+// fails when GTK complained there.
 #pragma once
 
 #include <sys/types.h>
@@ -24,13 +26,21 @@ public:
     int Stop(int signalNumber);
     // Ends the program at once, as a crash would.
     void Kill();
+    // What it has written on its standard error so far.
+    std::string Errors() const;
 
 private:
+    std::string program_;
     pid_t pid_ = -1;
     int input_ = -1;
     int output_ = -1;
+    int errors_ = -1;  // an unnamed file holding its standard error
     std::string pending_;
 };
+
+// The lines of a program's standard error in which GTK complains
+// ("Gtk-CRITICAL", "Gtk-WARNING"), or "" when there are none.
+std::string GtkComplaints(const std::string& errors);
 
 // Path of the built simulator program.
 std::string KvrsimPath();

@@ -220,4 +220,13 @@ TEST_F(Dialog, SwitchingChannelAndBackKeepsTheEditsAndExitThenAsks) {
     EXPECT_FALSE(Ended());
 }
 
+// Every text of the dialog fits its label or field as drawn, with each channel's default title.
+TEST_F(Dialog, TextsFitTheirControlsForEveryChannel) {
+    ASSERT_NE(StartWith(""), nullptr);
+    for (int channel = 0; channel < VMX_CHANNELS; ++channel) {
+        PickChannel(channel);
+        EXPECT_EQ(UiTextsThatDoNotFit(*dialog), "") << "channel " << channel;
+    }
+}
+
 }  // namespace

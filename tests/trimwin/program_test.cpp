@@ -160,6 +160,24 @@ TEST_F(Program, TextInValueBIsRefusedAtSaveAndTrmIniStaysAsItWas) {
     EXPECT_EQ(S::WaitExit(trimwin), 0);
 }
 
+// The keys a user presses in the dialog: a label's Alt+letter moves the focus
+// to its field (Places from the channel box), and Alt shortcuts work from that
+// digits-only field (Save, then Exit).
+TEST_F(Program, LabelMnemonicsFocusTheirFieldAndShortcutsWorkFromADigitsField) {
+    const std::string window = StartWithDefaults();
+    ASSERT_FALSE(window.empty());
+    S::Keys(window, "alt+p");
+    S::Capture({"xdotool", "key", "--clearmodifiers", "ctrl+a", "3", "alt+s"});
+    ASSERT_TRUE(S::WaitUntil([] { return TextOf("Trm.ini").find("ChannelPlaces") != std::string::npos; }))
+        << "Alt+S from Places saved nothing";
+    const std::string settings = TextOf("Trm.ini");
+    const size_t places = settings.find("ChannelPlaces 0");
+    ASSERT_NE(places, std::string::npos) << settings;
+    EXPECT_EQ(settings.substr(places, settings.find('\n', places) - places).back(), '3') << settings;
+    S::Capture({"xdotool", "key", "--clearmodifiers", "alt+x"});
+    EXPECT_EQ(S::WaitExit(trimwin), 0) << "Alt+X from Places did not exit";
+}
+
 // Help with no editor to be had: the editor started ends at once.
 TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
     session.WithoutEditor();

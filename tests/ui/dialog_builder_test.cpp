@@ -12,7 +12,6 @@
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
-#include <wx/valtext.h>
 
 #include <chrono>
 #include <iterator>
@@ -167,9 +166,26 @@ TEST(DialogBuilder, BuildsEveryKindWithItsStyles) {
 
     auto* digits = dynamic_cast<wxTextCtrl*>(UiFindControl(&dialog, 1025));
     ASSERT_NE(digits, nullptr);
-    auto* validator = dynamic_cast<wxTextValidator*>(digits->GetValidator());
-    ASSERT_NE(validator, nullptr);
-    EXPECT_TRUE(validator->HasFlag(wxFILTER_DIGITS));
+    // Characters other than digits stop before the field; shortcuts and editing keys go on.
+    struct Key {
+        int code;
+        int modifiers;
+        bool reachesField;
+    };
+    const Key keys[] = {{'7', 0, true},          {'x', 0, false},      {'X', wxMOD_SHIFT, false},
+                        {'-', 0, false},         {'b', wxMOD_ALT, true}, {'a', wxMOD_CONTROL, true},
+                        {WXK_BACK, 0, true},     {WXK_LEFT, 0, true}};
+    for (const Key& key : keys) {
+        wxKeyEvent event(wxEVT_CHAR);
+        event.m_keyCode = key.code;
+        event.m_uniChar = key.code < WXK_START ? key.code : WXK_NONE;
+        event.m_altDown = (key.modifiers & wxMOD_ALT) != 0;
+        event.m_controlDown = (key.modifiers & wxMOD_CONTROL) != 0;
+        event.m_shiftDown = (key.modifiers & wxMOD_SHIFT) != 0;
+        event.SetEventObject(digits);
+        EXPECT_EQ(!digits->GetEventHandler()->ProcessEvent(event), key.reachesField)
+            << "key " << key.code << " with modifiers " << key.modifiers;
+    }
     auto* format = dynamic_cast<wxTextCtrl*>(UiFindControl(&dialog, 1029));
     ASSERT_NE(format, nullptr);
     EXPECT_FALSE(format->IsEditable());
@@ -260,5 +276,41 @@ TEST(Label, DrawsATextClosingWithALineEndAsTheTextOnOneLine) {
     frame->Destroy();
     UiTestPump();
 }
+
+// Alt and a label's letter focus the next control in the Tab order that
+// takes the focus, skipping labels and disabled controls; other keys pass.
+TEST(Label, MnemonicFocusesTheControlThatFollowsIt) {
+    const UiControlTemplate controls[] = {
+        {UiStatic, 1001, "&Title", UiVCenter, 5, 5, 40, 10},  {UiEdit, 1002, "", 0, 50, 5, 40, 12},
+        {UiStatic, 1003, "Va&lue", UiVCenter, 5, 20, 40, 10}, {UiStatic, 1004, "Volts", UiVCenter, 50, 20, 20, 10},
+        {UiEdit, 1005, "", 0, 75, 20, 40, 12},                {UiEdit, 1006, "", 0, 120, 20, 40, 12},
+    };
+    UiDialogTemplate tmpl{200, "mnemonics", UiDialogCaption, 0, 0, 170, 40, 0, "MS Shell Dlg", 8, 400, controls,
+                          static_cast<int>(std::size(controls))};
+    wxDialog dialog(nullptr, wxID_ANY, "mnemonics");
+    ASSERT_EQ(UiBuildControls(&dialog, tmpl, UiMeasureBaseUnits(UiDialogFont(tmpl))), 1);
+    dialog.Show();
+    UiFindControl(&dialog, 1005)->Disable();
+    auto press = [&](int key, int modifiers) {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.m_altDown = (modifiers & wxMOD_ALT) != 0;
+        event.m_controlDown = (modifiers & wxMOD_CONTROL) != 0;
+        wxWindow* focus = wxWindow::FindFocus();
+        event.SetEventObject(focus);
+        return !focus->GetEventHandler()->ProcessEvent(event);
+    };
+    UiFindControl(&dialog, 1006)->SetFocus();
+    EXPECT_FALSE(press('T', wxMOD_ALT));
+    EXPECT_EQ(wxWindow::FindFocus(), UiFindControl(&dialog, 1002));
+    EXPECT_FALSE(press('L', wxMOD_ALT));
+    EXPECT_EQ(wxWindow::FindFocus(), UiFindControl(&dialog, 1006)) << "past the label and the disabled field";
+    EXPECT_TRUE(press('T', wxMOD_CONTROL)) << "Ctrl+T is no mnemonic";
+    EXPECT_TRUE(press('Q', wxMOD_ALT)) << "no label carries Q";
+    EXPECT_EQ(wxWindow::FindFocus(), UiFindControl(&dialog, 1006));
+}
+
+// Every text of Voltwin's window fits its label or field as drawn.
+TEST_F(VoltwinFrame, TextsFitTheirControls) { EXPECT_EQ(UiTextsThatDoNotFit(*frame_->Panel()), ""); }
 
 }  // namespace

@@ -4,6 +4,11 @@
 #include <wx/app.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
+#include <wx/textctrl.h>
+
+#include <string>
+
+#include "platform/ui/ui_label.h"
 
 #include <unistd.h>
 
@@ -141,4 +146,31 @@ UiRecorder::~UiRecorder() {
     active = nullptr;
     EXPECT_TRUE(boxAnswers_.empty()) << boxAnswers_.size() << " message box answer(s) left unused";
     EXPECT_TRUE(modalAnswers_.empty()) << modalAnswers_.size() << " modal answer(s) left unused";
+}
+
+std::string UiTextsThatDoNotFit(const wxWindow& parent) {
+    std::string faults;
+    auto check = [&faults](const wxString& text, int width, int room) {
+        if (width > room) faults += "\"" + text.utf8_string() + "\" " + std::to_string(width) + " > " + std::to_string(room) + "\n";
+    };
+    for (const wxWindow* child : parent.GetChildren()) {
+        if (!child->IsShown()) continue;
+        if (const auto* label = dynamic_cast<const UiLabel*>(child)) {
+            const wxFont font = label->DrawingFont();
+            const wxSize room = label->GetClientSize();
+            const wxArrayString lines = wxSplit(label->WrappedText(room.x), '\n', '\0');
+            int lineHeight = 0;
+            for (const wxString& line : lines) {
+                int width = 0;
+                label->GetTextExtent(line, &width, &lineHeight, nullptr, nullptr, &font);
+                check(line, width, room.x);
+            }
+            // One line is centred and may reach past the top and bottom, as on the original platform.
+            if (lines.size() > 1) check(label->GetLabel() + " (height)", static_cast<int>(lines.size()) * lineHeight, room.y);
+        } else if (const auto* field = dynamic_cast<const wxTextCtrl*>(child)) {
+            const int padding = field->GetSizeFromTextSize(0).x;
+            check(field->GetValue(), field->GetTextExtent(field->GetValue()).x, field->GetSize().x - padding);
+        }
+    }
+    return faults;
 }

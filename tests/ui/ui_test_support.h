@@ -5,6 +5,7 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/window.h>
 
 #include <deque>
 #include <memory>
@@ -35,6 +36,10 @@ struct UiInk {
     int Height() const { return bottom - top + 1; }
 };
 UiInk UiInkIn(const UiShot& shot, int x, int y, int width, int height);
+// The labels (the program layer's) and edit fields among parent's children
+// whose text, as drawn, is wider than the room inside the control: one line
+// each, "<text>" <text width> > <room>; "" when every text fits.
+std::string UiTextsThatDoNotFit(const wxWindow& parent);
 
 class UiRecorder {
 public:

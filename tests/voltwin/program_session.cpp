@@ -118,6 +118,11 @@ ProgramSession::ProgramSession(const std::vector<std::string>& simulatorOptions)
 
 ProgramSession::~ProgramSession() {
     for (pid_t pid : started_) Stop(pid);
+    for (const auto& [name, count] : starts_) {
+        for (int n = 1; n <= count; ++n) {
+            EXPECT_EQ(GtkComplaints(Errors(name, n)), "") << "GTK complained on the standard error of " << name << n;
+        }
+    }
     for (const auto& [name, value] : savedEnvironment_) setenv(name.c_str(), value.c_str(), 1);
 }
 

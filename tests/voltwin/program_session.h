@@ -7,7 +7,9 @@
 // private runtime folder and registry store the session's Voltwins use too,
 // so that the board, the single-instance lock and the settings of one test
 // never meet another's. Processes that a test leaves running are killed at
-// its end. Waits poll until something happens, within a generous deadline.
+// its end, and the test fails when GTK complained on the standard error of a
+// program it started. Waits poll until something happens, within a generous
+// deadline.
 #pragma once
 
 #include <sys/types.h>

@@ -7,6 +7,7 @@
 #include "Utilities/View/plotwin/plotwin_window.h"
 #include "Utilities/View/viewer/view_help_texts.h"
 #include "platform/ui/ui_dialog_units.h"
+#include "platform/ui/ui_gtk.h"
 #include "platform/ui/ui_ids.h"
 
 namespace {
@@ -24,15 +25,6 @@ const UiControlTemplate kContentsControls[] = {
     {UiPushButton, HelpCloseButton, "&Close", 0, 67, 124, 52, 14},
     {UiPushButton, HelpHelpButton, "&Help...", 0, 127, 124, 52, 14},
 };
-
-// A multi-line box takes side margins as paragraph indents, in tenths of a millimetre.
-void SetTextMargins(wxTextCtrl& text) {
-    const double pixelsPerTenthMm = text.GetDPI().x / 254.0;
-    wxTextAttr margins;
-    margins.SetLeftIndent(wxRound(kTextLeftMargin / pixelsPerTenthMm));
-    margins.SetRightIndent(wxRound(kTextRightMargin / pixelsPerTenthMm));
-    text.SetStyle(0, text.GetLastPosition(), margins);
-}
 
 wxString HelpString(int id) {
     wxString text = wxString::FromUTF8(ViewHelpText(id));
@@ -83,7 +75,12 @@ bool CContentsDlg::Create() {
     list_ = new wxListBox(this, UiWxId(HelpTopicList), place.GetPosition(), place.GetSize(), 0, nullptr,
                           wxLB_SINGLE | wxLB_ALWAYS_SB);
     list_->MoveAfterInTabOrder(Control(1311));
-    list_->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent&) { OnDisplay(); });
+    // Enter reaches Display as the default button. GTK's list also reports
+    // Enter as a double click, so only the mouse's double clicks count here.
+    list_->Bind(wxEVT_LEFT_DCLICK, [this](wxMouseEvent& event) {
+        event.Skip();
+        if (list_->HitTest(event.GetPosition()) != wxNOT_FOUND) OnDisplay();
+    });
     OnButton(HelpDisplayButton, [this] { OnDisplay(); });
     OnButton(HelpCloseButton, [this] { OnCancel(); });
     OnButton(HelpHelpButton, [this] { OnHelp(); });
@@ -128,7 +125,7 @@ bool CTopicDlg::Create() {
     SetTitle(TitleText);
     BodyText = HelpString(TextId);
     text_->ChangeValue(BodyText);
-    SetTextMargins(*text_);
+    UiSetTextMargins(text_, kTextLeftMargin, kTextRightMargin);
     FocusFirst(text_);
     return true;
 }

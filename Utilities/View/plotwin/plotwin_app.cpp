@@ -7,6 +7,7 @@
 #include "Utilities/View/plotwin/plotwin_window.h"
 #include "Utilities/View/viewer/view_messages.h"
 #include "Utilities/View/viewer/view_startup.h"
+#include "platform/ui/ui_gtk.h"
 #include "platform/ui/ui_hooks.h"
 #include "support/helper/qnkit.h"
 
@@ -62,6 +63,7 @@ bool CViewApp::StartUp(int workAreaWidth, int workAreaHeight, const std::vector<
         return false;
     }
     wxTheApp->SetTopWindow(window);
+    UiPrepareFirstShow(window);
     window->Show();
     window->Update();
     return true;
