@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake g++ clang-14 libclang-rt-14-dev tzdata
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libwxgtk3.2-dev libgtk-3-dev pkg-config xvfb xauth xdotool x11-utils imagemagick openbox socat groff xdg-utils ghostscript
+  libwxgtk3.2-dev libgtk-3-dev pkg-config xvfb xauth xdotool x11-utils wmctrl imagemagick openbox socat groff xdg-utils ghostscript
   g++-mingw-w64-i686
 )
 

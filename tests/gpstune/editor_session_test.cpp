@@ -315,12 +315,10 @@ TEST(GpstuneEditorSession, AMaximisedStartRestoresToTheSavedRectangleThroughTheW
     ASSERT_FALSE(main.empty()) << "no main window";
     ASSERT_TRUE(S::WaitUntil([&] { return Maximised(main); })) << "the window did not come up maximised";
 
-    // A double click on the title bar restores it (openbox's default).
-    std::istringstream corner(FrameRectOf(main));
-    int left = 0, top = 0, right = 0;
-    corner >> left >> top >> right;
-    S::Capture({"xdotool", "mousemove", "--sync", std::to_string((left + right) / 2), std::to_string(top + 8), "click",
-                "--repeat", "2", "--delay", "80", "1"});
+    // Restored through the window manager, as its title bar's button does: a
+    // request to openbox to drop the maximised state (a double click's two
+    // clicks can fall too far apart on a busy machine).
+    S::Capture({"wmctrl", "-i", "-r", main, "-b", "remove,maximized_vert,maximized_horz"});
     std::string rect;
     EXPECT_TRUE(S::WaitUntil([&] {
         rect = FrameRectOf(main);
