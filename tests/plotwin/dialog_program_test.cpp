@@ -68,7 +68,7 @@ protected:
         const std::string window = S::WaitForWindow(topic, true);
         ASSERT_FALSE(window.empty()) << keys << " opened no " << topic;
         S::Keys(window, "Escape");
-        EXPECT_TRUE(S::WaitUntil([&] { return VisibleCount(topic) == 0; }));
+        EXPECT_TRUE(S::WaitForNoWindow(topic, true));
     }
     // The box comes, the dialog stays; the box is answered.
     static void ExpectMessageAndDialogStays(const std::string& dialog) {
@@ -125,7 +125,7 @@ TEST_F(DialogProgram, DisplaySettingsLabelAndButtonMnemonics) {
     ChildProcess plotwin(PLOTWIN_PATH, {"scan.asc"});
     const std::string main = S::WaitForWindow(kMain, true);
     ASSERT_FALSE(main.empty());
-    ASSERT_EQ(S::WindowName(main), kShowing16);
+    ASSERT_TRUE(S::WaitForName(main, kShowing16)) << S::WindowName(main);
 
     S::Keys(main, "ctrl+d");
     std::string dialog = S::WaitForWindow(kSettings, true);
@@ -133,14 +133,14 @@ TEST_F(DialogProgram, DisplaySettingsLabelAndButtonMnemonics) {
     S::Keys(dialog, "Tab");  // from Shift by to Display
     S::Capture({"xdotool", "key", "--clearmodifiers", "alt+s", "ctrl+a", "1", "0", "Return"});
     EXPECT_TRUE(S::WaitForName(main, "Plotwin - Showing 14 bits - Single file name")) << S::WindowName(main);
-    EXPECT_TRUE(S::WaitUntil([] { return VisibleCount(kSettings) == 0; }));
+    EXPECT_TRUE(S::WaitForNoWindow(kSettings, true));
 
     S::Keys(main, "ctrl+d");
     dialog = S::WaitForWindow(kSettings, true);
     ASSERT_FALSE(dialog.empty());
     ExpectHelpTopic(dialog, "alt+h", "^Options, Display$");
     S::Keys(dialog, "Escape");
-    EXPECT_TRUE(S::WaitUntil([] { return VisibleCount(kSettings) == 0; }));
+    EXPECT_TRUE(S::WaitForNoWindow(kSettings, true));
     S::Keys(main, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);
 }
@@ -161,10 +161,10 @@ TEST_F(DialogProgram, GoToPointLabelAndButtonMnemonics) {
     const std::string box = S::WaitForWindow(kBox, true);
     ASSERT_FALSE(box.empty()) << "Return reached OK, not the point";
     S::Keys(box, "Return");
-    EXPECT_TRUE(S::WaitUntil([] { return VisibleCount(kBox) == 0; }));
+    EXPECT_TRUE(S::WaitForNoWindow(kBox, true));
     ExpectHelpTopic(dialog, "alt+h", "^View, Go To Point$");
     S::Keys(dialog, "Escape");
-    EXPECT_TRUE(S::WaitUntil([] { return VisibleCount(kGoTo) == 0; }));
+    EXPECT_TRUE(S::WaitForNoWindow(kGoTo, true));
     S::Keys(main, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);
 }
@@ -186,12 +186,12 @@ TEST_F(DialogProgram, ReturnInHelpContentsOpensOneTopic) {
         ASSERT_FALSE(topic.empty());
         EXPECT_FALSE(S::WaitUntil([&] { return VisibleCount(kTopic) > 1; }, 1000)) << "a second topic window";
         S::Keys(topic, close);
-        EXPECT_TRUE(S::WaitUntil([&] { return VisibleCount(kTopic) == 0; }));
+        EXPECT_TRUE(S::WaitForNoWindow(kTopic, true));
         EXPECT_FALSE(S::WaitUntil([&] { return VisibleCount(kTopic) > 0; }, 1000)) << "another topic window";
         EXPECT_EQ(VisibleCount(kContents), 1);
     }
     S::Keys(contents, "Escape");
-    EXPECT_TRUE(S::WaitUntil([] { return VisibleCount(kContents) == 0; }));
+    EXPECT_TRUE(S::WaitForNoWindow(kContents, true));
     S::Keys(main, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);
 }

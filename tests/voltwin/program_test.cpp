@@ -216,7 +216,7 @@ TEST_F(Program, ABoardThatGoesAwayMidRunIsShownAndStoppedAndRunReadsAgainWhenItI
                   std::string::npos)
             << c.legend << ": " << errors;
         EXPECT_EQ(WarningCount(errors), boxes) << c.legend << ": one box per failure";
-        EXPECT_EQ(S::WindowName(window), "USB VMX test.ini - Stopped") << c.legend;
+        EXPECT_TRUE(S::WaitForName(window, "USB VMX test.ini - Stopped")) << c.legend << ": " << S::WindowName(window);
         const size_t rowsAfter = OutputRows().size();
 
         if (c.signalNumber == 0) {
@@ -255,7 +255,7 @@ TEST_F(Program, AFailedOpenAndAFailedStartLeaveItStoppedAndReadyToRunAgain) {
         S::Keys(window, "ctrl+r");
         DismissBox();
         EXPECT_NE(S::VoltwinErrors().find(c.message), std::string::npos) << c.legend << ": " << S::VoltwinErrors();
-        EXPECT_EQ(S::WindowName(window), "USB VMX test.ini - Stopped") << c.legend;
+        EXPECT_TRUE(S::WaitForName(window, "USB VMX test.ini - Stopped")) << c.legend << ": " << S::WindowName(window);
     }
     ASSERT_TRUE(session.Simulator().Command("accept 14") == "ok");
     S::Keys(window, "ctrl+r");
