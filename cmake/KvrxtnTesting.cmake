@@ -59,3 +59,22 @@ function(kvrxtn_gui_test_folder)
       "${KVRXTN_TEST_ENVIRONMENT};NO_AT_BRIDGE=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/ui/lsan_gui.supp")
   endforeach()
 endfunction()
+
+# kvrxtn_program_session(target program...): the whole-program test target
+# starts the real programs (targets) with the xdotool helpers of
+# tests/voltwin/program_session.cpp; each program's path is <TARGET>_PATH in
+# upper case (VOLTWIN_PATH, which the helpers name, is always defined).
+function(kvrxtn_program_session target)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/voltwin/program_session.cpp)
+  set(programs ${ARGN})
+  list(APPEND programs Voltwin)
+  list(REMOVE_DUPLICATES programs)
+  foreach(program ${programs})
+    string(TOUPPER ${program} name)
+    target_compile_definitions(${target} PRIVATE ${name}_PATH="$<TARGET_FILE:${program}>")
+  endforeach()
+  add_dependencies(${target} ${programs})
+endfunction()

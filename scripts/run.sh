@@ -93,14 +93,17 @@ cleanup() {
 trap cleanup EXIT
 
 # A bare X server has no window manager: boxes would sit undecorated at 0,0
-# and no key would reach them.
+# and no key would reach them. openbox runs its start-up command once it
+# manages windows (a window mapped before that is never shown), and GTK keeps
+# its settings in memory, as no desktop session is there to store them.
 if [ -n "${DISPLAY:-}" ] && ! xdotool get_num_desktops >/dev/null 2>&1; then
-  openbox >openbox.log 2>&1 &
+  openbox --startup "touch $(printf %q "$work/openbox.ready")" >openbox.log 2>&1 &
   children+=($!)
-  for _ in $(seq 100); do
-    xdotool get_num_desktops >/dev/null 2>&1 && break
+  for _ in $(seq 600); do
+    [ -e openbox.ready ] && break
     sleep 0.1
   done
+  export GSETTINGS_BACKEND=memory
 fi
 
 if [ "$program" = plotwin ]; then

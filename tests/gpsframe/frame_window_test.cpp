@@ -18,8 +18,9 @@
 #include "gpstune/core/gpstune_profile.h"
 #include "platform/ini_profile.h"
 #include "platform/ui/ui_ids.h"
-#include "tests/support/child_process.h"
+#include "tests/ui/failure_snapshot.h"
 #include "tests/ui/ui_test_support.h"
+#include "tests/ui/window_manager.h"
 
 namespace {
 
@@ -38,21 +39,8 @@ bool PumpUntil(const std::function<bool()>& done, int boundMs = 5000) {
 // Lets the window manager and the event loop settle for ms.
 void Settle(int ms) { PumpUntil([] { return false; }, ms); }
 
-// openbox for the whole program: real window states and focus.
-class WindowManager : public testing::Environment {
-public:
-    void SetUp() override {
-        openbox_ = std::make_unique<ChildProcess>("/usr/bin/openbox", std::vector<std::string>{});
-        ASSERT_GT(openbox_->Pid(), 0);
-        Settle(1000);
-    }
-    void TearDown() override { openbox_.reset(); }
-
-private:
-    std::unique_ptr<ChildProcess> openbox_;
-};
-
-const testing::Environment* const windowManager = testing::AddGlobalTestEnvironment(new WindowManager);
+const bool windowManager = UseWindowManager();
+const bool snapshot = KeepScreenOnFailure();
 
 const int kCommands[] = {CmdFileOpen, CmdFileSave, 0, CmdConnect, CmdDisconnect, CmdGetConfiguration,
                          CmdSendConfiguration, 0, CmdSensorConfiguration, 0, CmdPrint};

@@ -17,6 +17,9 @@
 #include <sstream>
 #include <thread>
 
+#include "tests/ui/failure_snapshot.h"
+#include "tests/ui/window_manager.h"
+
 extern char** environ;
 
 namespace {
@@ -68,23 +71,8 @@ void Stop(pid_t pid) {
     }
 }
 
-// openbox for the whole test program: real window states and focus.
-class WindowManager : public testing::Environment {
-public:
-    void SetUp() override {
-        pid_ = Spawn({"openbox"}, -1, -1, -1);
-        ASSERT_GT(pid_, 0) << "openbox could not be started";
-        ASSERT_TRUE(ProgramSession::WaitUntil([] {
-            return !ProgramSession::Capture({"xdotool", "get_num_desktops"}).empty();
-        })) << "openbox did not come up";
-    }
-    void TearDown() override { Stop(pid_); }
-
-private:
-    pid_t pid_ = -1;
-};
-
-const testing::Environment* const windowManager = testing::AddGlobalTestEnvironment(new WindowManager);
+const bool windowManager = UseWindowManager();
+const bool snapshot = KeepScreenOnFailure();
 
 }  // namespace
 

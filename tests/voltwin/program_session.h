@@ -1,7 +1,8 @@
 // Whole-program tests: the real programs and kvrsim started as processes in
 // the test's folder, on the test's X server, driven with xdotool. Linking
 // this file also starts openbox for the test program, so that windows get
-// real states and focus.
+// real states and focus, and a failing test keeps a screenshot and the window
+// tree in its folder (tests/ui/failure_snapshot.h).
 //
 // Each session starts its own simulator (tests/support/child_process.h), whose
 // private runtime folder and registry store the session's Voltwins use too,
