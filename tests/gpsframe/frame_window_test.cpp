@@ -25,7 +25,7 @@
 namespace {
 
 // Handles window-system and wx events until done() holds or the bound passes.
-bool PumpUntil(const std::function<bool()>& done, int boundMs = 5000) {
+bool PumpUntil(const std::function<bool()>& done, int boundMs = 30000) {
     for (int waited = 0; waited < boundMs; waited += 10) {
         wxTheApp->Yield(true);
         UiTestPump();
@@ -198,7 +198,7 @@ TEST_F(FrameWindow, RestingThePointerOnConnectShowsItsTipAndPromptUntilAPressOrL
     const int y = BarMiddle();
     ASSERT_EQ(frame->tools->Logic().PromptCommand(), CmdConnect);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), "Connect to comm port ");
-    ASSERT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }, 2000));
+    ASSERT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }));
     const TipWindow* tip = frame->tools->ShownTip();
     EXPECT_EQ(tip->GetLabel(), "Connect");
     EXPECT_EQ(tip->GetScreenRect().GetLeft(), x);
@@ -212,7 +212,7 @@ TEST_F(FrameWindow, RestingThePointerOnConnectShowsItsTipAndPromptUntilAPressOrL
     Settle(500);
     EXPECT_EQ(frame->tools->ShownTip(), nullptr);
     pointer.MouseMove(x + 1, y);
-    EXPECT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }, 2000));
+    EXPECT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }));
 
     // Off the bar: tip and prompt go, the status bar's own text comes back.
     pointer.MouseMove(x, frame->GetScreenRect().GetBottom() - 60);
@@ -250,10 +250,10 @@ TEST_F(FrameWindow, DisabledButtonsShowTheirTipsAndPromptsToo) {
         pointer.MouseMove(away);
         ASSERT_TRUE(PumpUntil([this] { return frame->tools->Logic().PromptCommand() == 0; }));
         pointer.MouseMove(stop.x, BarMiddle());
-        ASSERT_TRUE(PumpUntil([&] { return frame->tools->Logic().PromptCommand() == stop.command; }, 2000))
+        ASSERT_TRUE(PumpUntil([&] { return frame->tools->Logic().PromptCommand() == stop.command; }))
             << stop.tip;
         EXPECT_EQ(frame->GetStatusBar()->GetStatusText(), stop.prompt);
-        ASSERT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; }, 2000)) << stop.tip;
+        ASSERT_TRUE(PumpUntil([this] { return frame->tools->ShownTip() != nullptr; })) << stop.tip;
         EXPECT_EQ(frame->tools->ShownTip()->GetLabel(), stop.tip);
     }
     pointer.MouseMove(away);

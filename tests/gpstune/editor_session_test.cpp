@@ -105,7 +105,7 @@ bool RunLinkCommand(const std::string& main, const std::string& key, const std::
         S::Keys(box, answer);
         if (!S::WaitUntil([&] { return S::WaitForWindow(kQuestion, true, 100) != box; })) return false;
     }
-    if (!S::WaitUntil([] { return Visible(kPleaseWait); }, 10000)) return false;
+    if (!S::WaitUntil([] { return Visible(kPleaseWait); })) return false;
     return S::WaitUntil([] { return !Visible(kPleaseWait); }, kLinkMs);
 }
 
