@@ -76,8 +76,8 @@ TEST(Tokenizer, TokensOfEachKind) {
 TEST(Tokenizer, IsWordAgreesWithTheWordTokenRead) {
     IniReportRecorder recorder;
     const std::string longest(255, 'w');
-    const std::vector<std::string> texts = {"QnKvrXtn0", "_a/b_9", "/",    longest,     "Qn.Kvr",     "Qn Kvr",
-                                            "Qn-Kvr",    "0Kvr",   "",     "\"Kvr\"", longest + "w"};
+    const std::vector<std::string> texts = {"QnKvrXtn0", "_a/b_9", "/", longest, "Qn.Kvr", "Qn Kvr",
+                                            "Qn-Kvr", "0Kvr", "", "\"Kvr\"", longest + "w"};
     for (const std::string& text : texts) {
         const std::vector<Token> tokens = TokensOf(text, 2);
         const bool readsBack = tokens[0].type == TokenWord && tokens[0].text == text && tokens[1].type == TokenEnd;
