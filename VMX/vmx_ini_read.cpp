@@ -41,11 +41,11 @@ int ReadChoice(const IniMatchEntry* table, int* field, const char* errorText) {
     return 1;
 }
 
-// An integer within low..high; both a bad token and a bad number end in the range report.
-int ReadRange(int* field, const char* errorText, const char* what, int low, int high) {
+// An integer within range; both a bad token and a bad number end in the range report.
+int ReadRange(int* field, const char* errorText, const char* what, VmxRange range) {
     int value = 0;
-    if (!GetInt(&value, errorText) || value < low || value > high) {
-        snprintf(MessageScratch, sizeof MessageScratch, "channel %s must be %d to %d", what, low, high);
+    if (!GetInt(&value, errorText) || !range.Holds(value)) {
+        snprintf(MessageScratch, sizeof MessageScratch, "channel %s must be %d to %d", what, range.low, range.high);
         return IniReportError(MessageScratch);
     }
     *field = value;
@@ -114,11 +114,11 @@ int ReadChannelUnits(int channel) {
 }
 
 int ReadChannelPlaces(int channel) {
-    return ReadRange(&ChannelAt(channel).ChannelPlaces, "illegal CHANNEL places", "places", 1, 10);
+    return ReadRange(&ChannelAt(channel).ChannelPlaces, "illegal CHANNEL places", "places", VMX_PLACES_RANGE);
 }
 
 int ReadChannelDigits(int channel) {
-    return ReadRange(&ChannelAt(channel).ChannelDigits, "illegal CHANNEL digits", "digits", 0, 6);
+    return ReadRange(&ChannelAt(channel).ChannelDigits, "illegal CHANNEL digits", "digits", VMX_DIGITS_RANGE);
 }
 
 int ReadChannelSlope(int channel) {

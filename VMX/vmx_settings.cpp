@@ -69,7 +69,7 @@ int VmxSettingsDefault() {
 }
 
 int VmxPlacesDigitsValid(int places, int digits) {
-    if (places < 1 || places > 10 || digits < 0 || digits > 6) return 0;
+    if (!VMX_PLACES_RANGE.Holds(places) || !VMX_DIGITS_RANGE.Holds(digits)) return 0;
     // At least one character before the point besides the point itself.
     return digits <= places - 1 - (digits > 0 ? 1 : 0);
 }

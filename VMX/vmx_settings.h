@@ -14,6 +14,16 @@ enum VmxTrigger { VmxTriggerContinuous = 0, VmxTriggerKeypress = 1, VmxTriggerAm
 enum VmxNaming { VmxNamingNone = 0, VmxNamingSingle = 1, VmxNamingYmdHms = 6 };
 enum VmxFormat { VmxFormatFw = 0, VmxFormatCsv = 1 };
 
+// A closed range of a channel's integer setting.
+struct VmxRange {
+    int low;
+    int high;
+    constexpr bool Holds(int value) const { return value >= low && value <= high; }
+};
+// What the settings file takes for ChannelPlaces and ChannelDigits.
+constexpr VmxRange VMX_PLACES_RANGE{1, 10};
+constexpr VmxRange VMX_DIGITS_RANGE{0, 6};
+
 struct VmxChannel {
     char ChannelTitle[VMX_TEXT_SIZE];
     char ChannelUnits[VMX_TEXT_SIZE];
@@ -72,6 +82,7 @@ int VmxIniWriteDefault(const char* path);
 // offset that is not finite; 0 too when the stream reports a write error.
 int VmxSettingsWrite(FILE* file, int part, int channel, const char* before, const char* prefix,
                      const char* after);
+// Places and digits within their ranges that leave a character before the point.
 int VmxPlacesDigitsValid(int places, int digits);
 // File name and extension of path (drive and folders dropped) into text of 256 characters.
 int VmxFileNamePart(const char* path, char* text);

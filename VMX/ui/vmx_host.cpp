@@ -18,6 +18,7 @@ constexpr char kCannotOpen[] = "Could not open %s with editor %s";
 constexpr int kPathSize = 4096;
 constexpr int kWatchPeriodMs = 100;
 constexpr int kWatchChecks = 50;  // an editor that fails does so within these five seconds
+constexpr int kReapPeriodMs = 1000;  // a released program still running after them
 
 VmxHostShowFunction showFunction = nullptr;
 char iniTail[QN_MESSAGE_SIZE] = "";
@@ -44,26 +45,44 @@ long MessageIcon(int kind) {
     }
 }
 
-// Watches a started program for a few seconds from the event loop, without
-// reaping it, and warns when it ends with a failure.
+// Watches a started program for a few seconds from the event loop and warns
+// when it ends with a failure; a released program is then still watched, more
+// slowly, until it has ended and been reaped.
 class OpenerWatch : public wxTimer {
 public:
-    OpenerWatch(PlatformProcess process, const char* failureText) : process_(process), failureText_(failureText) {
+    OpenerWatch(PlatformProcess process, const char* failureText, VmxOpener opener)
+        : process_(process), failureText_(failureText), reap_(opener == VmxOpener::Released) {
         Start(kWatchPeriodMs);
     }
     bool Done() const { return !IsRunning(); }
 
     void Notify() override {
         int exitCode = 0;
-        const int state = PlatformProcessPeek(&process_, &exitCode);
-        if (state == 1 && ++checks_ < kWatchChecks) return;
+        const int state = reap_ ? Reap(&exitCode) : PlatformProcessPeek(&process_, &exitCode);
+        if (state == 1) {
+            if (checks_ < kWatchChecks && ++checks_ == kWatchChecks) {
+                if (reap_)
+                    Start(kReapPeriodMs);
+                else
+                    Stop();
+            }
+            return;
+        }
         Stop();
-        if (state == 0 && exitCode != 0) VmxHostOpenFailed(failureText_.c_str(), exitCode);
+        if (state == 0 && exitCode != 0 && checks_ < kWatchChecks) VmxHostOpenFailed(failureText_.c_str(), exitCode);
     }
 
 private:
+    // The state as PlatformProcessRunning gives it, reaping an ended process; its exit status in *exitCode.
+    int Reap(int* exitCode) {
+        const int state = PlatformProcessRunning(&process_);
+        *exitCode = process_.exitCode;
+        return state;
+    }
+
     PlatformProcess process_;
     std::string failureText_;
+    bool reap_;
     int checks_ = 0;
 };
 
@@ -75,10 +94,10 @@ void VmxHostOpenFailed(const char* failureText, int error) {
     VmxMessageSend(VmxKindWarning, 0, "%s\n(error# %d)", failureText, error);
 }
 
-void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText) {
+void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText, VmxOpener opener) {
     if (process.pid <= 0) return;
     watches.remove_if([](const OpenerWatch& watch) { return watch.Done(); });
-    watches.emplace_back(process, failureText);
+    watches.emplace_back(process, failureText, opener);
 }
 
 void VmxHostInstall(VmxHostShowFunction show, const char* iniErrorTail) {
@@ -122,7 +141,7 @@ int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess*
         return 0;
     }
     *slot = process;
-    VmxHostWatchOpener(process, failure);
+    VmxHostWatchOpener(process, failure, VmxOpener::Kept);
     return 1;
 }
 

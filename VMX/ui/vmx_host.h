@@ -32,18 +32,22 @@ wxString VmxHostText(const char* text);
 
 // The warning "<failureText>\n(error# <error>)" through the engine's message function.
 void VmxHostOpenFailed(const char* failureText, int error);
+// Whether the caller keeps the started opener's record (and so reaps it itself)
+// or releases it to the watch.
+enum class VmxOpener { Kept, Released };
 // Watches a started opener (editor or viewer) for a few seconds from the event
-// loop, without reaping it: when it ends with a failure (no program to open the
-// file with), VmxHostOpenFailed with its exit status. A record without a
-// process (pid 0) is not watched.
-void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText);
+// loop: when it ends with a failure (no program to open the file with),
+// VmxHostOpenFailed with its exit status. A kept opener is not reaped; a
+// released one is reaped once it ends, however long it runs. A record without
+// a process (pid 0) is not watched.
+void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText, VmxOpener opener);
 
 // Starts the editor program editorName (a settings value such as "notepad.exe")
 // on file, from an argument vector, into *slot. -1: the editor that the slot
 // holds still runs, nothing is started (the caller says so); 1: started;
 // 0: it could not be started, and the warning "Could not open <file> with
 // editor <editor>\n(error# <n>)" was given through the engine's message
-// function. The started editor is watched (VmxHostWatchOpener) for the same warning.
+// function. The started editor is watched (VmxHostWatchOpener, kept) for the same warning.
 int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess* slot);
 // The same for a help text named by its Windows install path ("\QN\KVRXTN\...").
 int VmxHostOpenHelp(const char* editorName, const char* windowsPath, PlatformProcess* slot);

@@ -62,7 +62,7 @@ bool CVmxDlg::EditorMayExit(PlatformProcess* process) {
                         VoltwinAppTitle(), wxYES_NO) == wxYES;
 }
 
-// The manual's viewer is not kept; it is only watched for a failure.
+// The manual's viewer is not kept: the watch reports its failure and reaps it.
 void CVmxDlg::OnUserManual() {
     char path[kPathSize];
     int error = 0;
@@ -76,8 +76,7 @@ void CVmxDlg::OnUserManual() {
         VmxHostOpenFailed(failure, error);
         return;
     }
-    VmxHostWatchOpener(process, failure);
-    PlatformProcessRelease(&process);
+    VmxHostWatchOpener(process, failure, VmxOpener::Released);
 }
 
 void CVmxDlg::OnAbout() {

@@ -56,6 +56,8 @@ IniTokenType QN_CALL GetToken();
 const char* QN_CALL GetTokenPtr();
 // Type of the last token, as GetToken returned it.
 IniTokenType GetTokenType();
+// 1 when the whole text reads as one word token (so it may be written unquoted), else 0.
+int IniIsWord(const char* text);
 FILE* QN_CALL GetFilePtr();
 
 int QN_CALL Match(const char* word);

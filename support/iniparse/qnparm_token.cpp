@@ -3,6 +3,8 @@
 // Recovery: after a reported failure the next GetToken goes on with the first
 // character that was not used (the one that did not fit into the token, or the
 // line end that cut an open quoted string). Character classes are ASCII.
+#include <cstring>
+
 #include "support/iniparse/qnparm_state.h"
 
 static int NextChar() {
@@ -146,6 +148,15 @@ const char* QN_CALL GetTokenPtr() {
 
 IniTokenType GetTokenType() {
     return IniState.TokenType;
+}
+
+int IniIsWord(const char* text) {
+    if (text == nullptr || !StartsWord(static_cast<unsigned char>(text[0]))) return 0;
+    const size_t length = strlen(text);
+    if (length >= INI_TEXT_SIZE) return 0;
+    for (size_t i = 1; i < length; ++i)
+        if (!InWord(static_cast<unsigned char>(text[i]))) return 0;
+    return 1;
 }
 
 FILE* QN_CALL GetFilePtr() {

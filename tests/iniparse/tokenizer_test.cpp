@@ -72,6 +72,20 @@ TEST(Tokenizer, TokensOfEachKind) {
     EXPECT_TRUE(IniReports().empty());
 }
 
+// A text is a word exactly when, written bare, it reads back as that one word token.
+TEST(Tokenizer, IsWordAgreesWithTheWordTokenRead) {
+    IniReportRecorder recorder;
+    const std::string longest(255, 'w');
+    const std::vector<std::string> texts = {"QnKvrXtn0", "_a/b_9", "/", longest, "Qn.Kvr", "Qn Kvr",
+                                            "Qn-Kvr", "0Kvr", "", "\"Kvr\"", longest + "w"};
+    for (const std::string& text : texts) {
+        const std::vector<Token> tokens = TokensOf(text, 2);
+        const bool readsBack = tokens[0].type == TokenWord && tokens[0].text == text && tokens[1].type == TokenEnd;
+        EXPECT_EQ(IniIsWord(text.c_str()), readsBack ? 1 : 0) << "'" << text << "': " << Describe(tokens);
+    }
+    EXPECT_EQ(IniIsWord(nullptr), 0);
+}
+
 TEST(Tokenizer, OpenQuoteIsReportedAndReadingGoesOnAtTheLineEnd) {
     IniReportRecorder recorder;
     ASSERT_EQ(OpenText("; comment\n\nKey = \"open;\nNext"), 1);

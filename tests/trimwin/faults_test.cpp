@@ -1,6 +1,7 @@
 // Trimwin in-process on bad input and failing boards: field text that does
-// not convert or is refused, titles the calibration file cannot carry, settings errors at
-// start, measurements without samples and boards that cannot be opened.
+// not convert or is refused, places, digits, texts and a driver name that the
+// calibration file cannot carry, settings errors at start, measurements without
+// samples and boards that cannot be opened.
 #include <wx/filefn.h>
 
 #include <cmath>
@@ -117,17 +118,28 @@ TEST_F(Faults, CountsThatDoNotFitKeepTheirLastGoodNumber) {
     EXPECT_EQ(recorder.boxes.size(), 0u) << LastBox();
 }
 
-TEST_F(Faults, ATitleOrUnitsWithADoubleQuoteIsRefusedAtSaveAndNothingIsWritten) {
+// A double quote or a line end would end the quoted text in the file early.
+TEST_F(Faults, ATitleOrUnitsWithADoubleQuoteOrALineEndIsRefusedAtSaveAndNothingIsWritten) {
     ASSERT_NE(StartWith(""), nullptr);
     struct Case {
         const char* legend;
         int field;
+        const char* text;
+        const char* refusal;
     };
-    for (const Case& c : {Case{"title", TrimwinTitleCtl}, Case{"units", TrimwinUnitsCtl}}) {
-        Type(c.field, "5\" gauge");
-        PickChannel(2);  // the quote now sits in another channel than the one shown
+    const char kQuote[] = " Not saved: a title or units text of channel 0 holds a double quote.";
+    const char kLineEnd[] = " Not saved: a title or units text of channel 0 holds a line end.";
+    const Case cases[] = {
+        {"title, quote", TrimwinTitleCtl, "5\" gauge", kQuote},
+        {"units, quote", TrimwinUnitsCtl, "5\" gauge", kQuote},
+        {"title, line end", TrimwinTitleCtl, "two\nlines", kLineEnd},
+        {"units, line end", TrimwinUnitsCtl, "two\nlines", kLineEnd},
+    };
+    for (const Case& c : cases) {
+        Type(c.field, c.text);
+        PickChannel(2);  // the text now sits in another channel than the one shown
         Click(TrimwinSaveBtn);
-        EXPECT_EQ(Status(), " Not saved: a title or units text of channel 0 holds a double quote.") << c.legend;
+        EXPECT_EQ(Status(), c.refusal) << c.legend;
         EXPECT_FALSE(wxFileExists("Trm.ini")) << c.legend;
         EXPECT_EQ(dialog->ValuesChanged, 1) << c.legend;
         PickChannel(0);
@@ -135,6 +147,90 @@ TEST_F(Faults, ATitleOrUnitsWithADoubleQuoteIsRefusedAtSaveAndNothingIsWritten) 
     }
     Click(TrimwinSaveBtn);
     EXPECT_EQ(Status(), " Saved results in file Trm.ini.");
+}
+
+// Places and digits at and around what Voltwin's reader takes (1 to 10, 0 to 6):
+// a pair it reads is saved and reads back through it, a valid format or not; any
+// other is refused at Save, naming field and channel, and Trm.ini stays as it was.
+// A field without a number counts only while its channel is shown (showing another
+// channel keeps the last number in the records).
+TEST_F(Faults, PlacesAndDigitsThatVoltwinCannotReadAreRefusedAtSaveForEveryChannel) {
+    ASSERT_NE(StartWith(""), nullptr);
+    Click(TrimwinSaveBtn);
+    ASSERT_EQ(Status(), " Saved results in file Trm.ini.");
+    struct Case {
+        const char* places;
+        const char* digits;
+        const char* refusal;  // "" when saved
+        bool shownOnly;
+    };
+    const Case cases[] = {
+        {"1", "0", "", false},
+        {"10", "6", "", false},
+        {"2", "1", "", false},  // an invalid format, still readable
+        {"10", "0", "", false},
+        {"0", "0", "Places of channel %d must be 1 to 10.", false},
+        {"11", "0", "Places of channel %d must be 1 to 10.", false},
+        {"78", "5", "Places of channel %d must be 1 to 10.", false},
+        {"10", "7", "Digits of channel %d must be 0 to 6.", false},
+        {"7", "-1", "Digits of channel %d must be 0 to 6.", false},
+        {"", "5", "Places of channel %d must be 1 to 10.", true},
+        {"4294967303", "5", "Places of channel %d must be 1 to 10.", true},
+        {"7", "", "Digits of channel %d must be 0 to 6.", true},
+    };
+    for (int channel : {0, 2}) {
+        for (const Case& c : cases) {
+            if (c.shownOnly && channel != 0) continue;
+            const std::string legend = std::string("channel ") + std::to_string(channel) + ", places '" + c.places +
+                                       "', digits '" + c.digits + "'";
+            PickChannel(channel);
+            Type(TrimwinPlacesCtl, c.places);
+            Type(TrimwinDigitsCtl, c.digits);
+            if (channel != 0) PickChannel(0);  // the pair now sits in a channel not shown
+            const std::string before = ReadWholeFile("Trm.ini");
+            Click(TrimwinSaveBtn);
+            if (c.refusal[0] != '\0') {
+                EXPECT_EQ(Status(), " Not saved: " + wxString::Format(c.refusal, channel)) << legend;
+                EXPECT_EQ(ReadWholeFile("Trm.ini"), before) << legend;
+                EXPECT_EQ(dialog->ValuesChanged, 1) << legend;
+            } else {
+                ASSERT_EQ(Status(), " Saved results in file Trm.ini.") << legend;
+                ASSERT_EQ(VmxIniRead("Trm.ini"), 1) << legend << ": " << LastBox();
+                EXPECT_EQ(gVmxSettings.Channel[channel].ChannelPlaces, std::stoi(c.places)) << legend;
+                EXPECT_EQ(gVmxSettings.Channel[channel].ChannelDigits, std::stoi(c.digits)) << legend;
+            }
+            PickChannel(channel);
+            Type(TrimwinPlacesCtl, "7");
+            Type(TrimwinDigitsCtl, "5");
+        }
+    }
+    EXPECT_EQ(recorder.boxes.size(), 0u) << LastBox();
+}
+
+// A driver name that was quoted in the settings and is not a word would be
+// written bare, as Voltwin's reader cannot take it.
+TEST_F(Faults, ADriverNameThatIsNotAWordIsRefusedAtSave) {
+    struct Case {
+        const char* name;
+        bool saved;
+    };
+    for (const Case& c : {Case{"Qn.Kvr", false}, Case{"Qn Kvr", false}, Case{"0Kvr", false}, Case{"", false},
+                          Case{"Qn_Kvr/1", true}}) {
+        remove("Trm.ini");
+        ASSERT_NE(StartWith(std::string("AtodDriverName = \"") + c.name + "\"\n"), nullptr) << c.name;
+        Click(TrimwinSaveBtn);
+        if (c.saved) {
+            EXPECT_EQ(Status(), " Saved results in file Trm.ini.") << c.name;
+            ASSERT_EQ(VmxIniRead("Trm.ini"), 1) << c.name << ": " << LastBox();
+            EXPECT_STREQ(gVmxSettings.AtodDriverName, c.name);
+        } else {
+            EXPECT_EQ(Status(), wxString::Format(" Not saved: AtodDriverName \"%s\" is not a word.", c.name));
+            EXPECT_FALSE(wxFileExists("Trm.ini")) << c.name;
+        }
+        EndProgram();
+        UiTestPump();
+    }
+    EXPECT_EQ(recorder.boxes.size(), 0u) << LastBox();
 }
 
 // The fields take at most 255 characters; the records hold 255 bytes.

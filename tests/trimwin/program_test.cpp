@@ -1,7 +1,7 @@
 // Trimwin as a whole program on the simulator program (kvrsim), driven by its
 // keys with xdotool: a calibration measured and saved, the simulator dying
-// during a measurement, rapid Measure clicks, text in a value field refused at
-// Save, and Help without an editor.
+// during a measurement, rapid Measure clicks, text in a value field and places
+// Voltwin cannot read refused at Save, and Help without an editor.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -155,6 +155,39 @@ TEST_F(Program, TextInValueBIsRefusedAtSaveAndTrmIniStaysAsItWas) {
     S::Keys(window, "alt+s");
     EXPECT_TRUE(S::WaitUntil([&] { return StatusPixels(window) == saved; }));
     EXPECT_EQ(TraceCount("TrmCompute Exit"), computed + 1);
+    EXPECT_EQ(TextOf("Trm.ini"), file);
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin), 0);
+}
+
+// Places typed beyond what Voltwin reads (7 becomes 78) with Enter in the field:
+// Save is refused on the status line and Trm.ini stays as it was; with the 8
+// taken back, Save writes the same file again.
+TEST_F(Program, PlacesThatVoltwinCannotReadAreRefusedAtSaveAndTrmIniStaysAsItWas) {
+    const std::string window = StartWithDefaults();
+    ASSERT_FALSE(window.empty());
+    std::string idle;
+    ASSERT_TRUE(S::WaitUntil([&] { return HoldsText(idle = StatusPixels(window)); }));
+    S::Keys(window, "alt+s");
+    std::string saved;
+    ASSERT_TRUE(S::WaitUntil([&] { return (saved = StatusPixels(window)) != idle && !TextOf("Trm.ini").empty(); }));
+    const std::string file = TextOf("Trm.ini");
+
+    S::Keys(window, "alt+p");
+    S::Capture({"xdotool", "key", "--clearmodifiers", "End", "8"});
+    std::string invalid;  // " Invalid places or digits entered."
+    ASSERT_TRUE(S::WaitUntil([&] { return HoldsText(invalid = StatusPixels(window)) && invalid != saved; }));
+    S::Capture({"xdotool", "key", "--clearmodifiers", "Return"});
+    std::string refused;
+    EXPECT_TRUE(S::WaitUntil([&] {
+        refused = StatusPixels(window);
+        return HoldsText(refused) && refused != invalid && refused != saved;
+    })) << "no status line for the refused Save";
+    EXPECT_EQ(TextOf("Trm.ini"), file);
+
+    S::Keys(window, "alt+p");  // Save took the focus
+    S::Capture({"xdotool", "key", "--clearmodifiers", "End", "BackSpace", "Return"});
+    EXPECT_TRUE(S::WaitUntil([&] { return StatusPixels(window) == saved; }));
     EXPECT_EQ(TextOf("Trm.ini"), file);
     S::Keys(window, "Escape");
     EXPECT_EQ(S::WaitExit(trimwin), 0);

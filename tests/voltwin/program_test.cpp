@@ -1,7 +1,9 @@
 // Voltwin as a whole program on the simulator program (kvrsim), driven by
 // its keys with xdotool: start-up with the default settings, Run, Stop and
 // Exit, a missing settings file, the single instance, the editor, help and
-// manual keys, a failed open and start, and a board that goes away mid-run.
+// manual keys (each manual opener reaped), a failed open and start, and a board
+// that goes away mid-run.
+#include <dirent.h>
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -53,17 +55,35 @@ std::string WriteStubEditor() {
     return std::string(getcwd(cwd, sizeof cwd)) + "/stub-editor";
 }
 
-// How many warnings a standard error text holds.
-int WarningCount(const std::string& errors) {
+int Occurrences(const std::string& text, const std::string& part) {
     int count = 0;
-    for (size_t at = 0; (at = errors.find("Warning occurred on ", at)) != std::string::npos; ++at) ++count;
+    for (size_t at = 0; (at = text.find(part, at)) != std::string::npos; ++at) ++count;
     return count;
 }
+
+// How many warnings a standard error text holds.
+int WarningCount(const std::string& errors) { return Occurrences(errors, "Warning occurred on "); }
 
 // Whether the stand-in editor's last start has ended (and was not yet asked for).
 bool EditorEnded() {
     const std::string pid = TextOf("editor.pid");
     return !pid.empty() && TextOf("/proc/" + pid.substr(0, pid.find('\n')) + "/stat").find(") Z ") != std::string::npos;
+}
+
+// The pids of the process's children that have ended and were not reaped.
+std::vector<std::string> DefunctChildren(pid_t pid) {
+    std::vector<std::string> defunct;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR* folder = opendir(tasks.c_str());
+    if (folder == nullptr) return defunct;
+    for (dirent* task; (task = readdir(folder)) != nullptr;) {
+        std::istringstream children(TextOf(tasks + "/" + task->d_name + "/children"));
+        for (std::string child; children >> child;) {
+            if (TextOf("/proc/" + child + "/stat").find(") Z ") != std::string::npos) defunct.push_back(child);
+        }
+    }
+    closedir(folder);
+    return defunct;
 }
 
 class Program : public testing::Test {
@@ -177,6 +197,28 @@ TEST_F(Program, HelpAndTheManualWithAFailingOpenerShowTheFailure) {
         DismissBox();
         EXPECT_NE(S::VoltwinErrors().find(c.message), std::string::npos) << c.key << ": " << S::VoltwinErrors();
     }
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(S::WaitExit(voltwin), 0);
+}
+
+// The manual's opener is not kept: each one is reaped once it has ended, and
+// its failure is still shown with its exit status.
+TEST_F(Program, EveryUserManualOpenerIsReapedOnceItEnds) {
+    session.WithoutEditor();
+    WriteWholeFile("test.ini", "");
+    const pid_t voltwin = session.StartVoltwin({"test.ini"});
+    const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+    const std::string failure = "Could not open User Manual \"" + std::string(getenv("KVRXTN_HOME")) +
+                                "/Docs/KVR4TN User Manual.pdf\"\n(error# 3)";
+    for (int opening = 1; opening <= 3; ++opening) {
+        S::Keys(window, "ctrl+u");
+        DismissBox();
+        EXPECT_EQ(Occurrences(S::VoltwinErrors(), failure), opening) << S::VoltwinErrors();
+    }
+    std::vector<std::string> defunct;
+    EXPECT_TRUE(S::WaitUntil([&] { return (defunct = DefunctChildren(voltwin)).empty(); }))
+        << defunct.size() << " defunct children";
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }

@@ -17,10 +17,12 @@
 #include "VMX/ui/vmx_host.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/vmx_readings.h"
+#include "VMX/vmx_settings.h"
 #include "platform/ui/ui_dialog_builder.h"
 #include "platform/ui/ui_hooks.h"
 #include "platform/ui/ui_ids.h"
 #include "platform/ui/ui_label.h"
+#include "support/iniparse/qnparm.h"
 
 namespace {
 
@@ -196,9 +198,9 @@ void CTrmDlg::OnSave() {
             return;
         }
     }
-    const int quoted = ChannelWithQuote();
-    if (quoted >= 0) {
-        SetStatus(wxString::Format(" Not saved: a title or units text of channel %d holds a double quote.", quoted));
+    const wxString unreadable = UnreadableSetting();
+    if (!unreadable.empty()) {
+        SetStatus(" Not saved: " + unreadable);
         return;
     }
     TrmCompute();
@@ -329,12 +331,39 @@ bool CTrmDlg::HoldsValue(int id) const {
     return TrimwinParseValue(FieldText(id), &value);
 }
 
-int CTrmDlg::ChannelWithQuote() const {
+// Places and digits of the channel shown are taken from their fields (a field
+// without a number is out of range), those of the other channels from the records.
+wxString CTrmDlg::UnreadableSetting() const {
+    struct Limit {
+        const char* label;
+        int fieldId;
+        int VmxChannel::*field;
+        VmxRange range;
+    };
+    const Limit limits[] = {
+        {"Places", TrimwinPlacesCtl, &VmxChannel::ChannelPlaces, VMX_PLACES_RANGE},
+        {"Digits", TrimwinDigitsCtl, &VmxChannel::ChannelDigits, VMX_DIGITS_RANGE},
+    };
     for (int c = 0; c < VmxChannelsInUse(); ++c) {
         const VmxChannel& channel = gVmxSettings.Channel[c];
-        if (strchr(channel.ChannelTitle, '"') != nullptr || strchr(channel.ChannelUnits, '"') != nullptr) return c;
+        for (const Limit& limit : limits) {
+            int value = channel.*limit.field;
+            const bool number = c != CurrentChannel || TrimwinParseInt(FieldText(limit.fieldId), &value);
+            if (!number || !limit.range.Holds(value)) {
+                return wxString::Format("%s of channel %d must be %d to %d.", limit.label, c, limit.range.low,
+                                        limit.range.high);
+            }
+        }
+        for (const char* text : {channel.ChannelTitle, channel.ChannelUnits}) {
+            if (strchr(text, '"') != nullptr)
+                return wxString::Format("a title or units text of channel %d holds a double quote.", c);
+            if (strchr(text, '\n') != nullptr)
+                return wxString::Format("a title or units text of channel %d holds a line end.", c);
+        }
     }
-    return -1;
+    if (!IniIsWord(gVmxSettings.AtodDriverName))
+        return wxString::Format("AtodDriverName \"%s\" is not a word.", VmxHostText(gVmxSettings.AtodDriverName));
+    return wxString();
 }
 
 // The status line, painted at once (a measurement blocks the dialog right after).

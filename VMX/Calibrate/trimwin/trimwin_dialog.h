@@ -60,8 +60,9 @@ private:
     void Measure(int which);
     // Whether the value field holds a finite number.
     bool HoldsValue(int id) const;
-    // The channel in use whose title or units hold a double quote, or -1.
-    int ChannelWithQuote() const;
+    // Why Voltwin could not read the file that Save would write (a setting out
+    // of its range, or a text the file cannot carry), or "" when it could.
+    wxString UnreadableSetting() const;
     void SetStatus(const wxString& text);
     void Focus(int id);
     wxString FieldText(int id) const;
