@@ -1,8 +1,9 @@
 // Plotwin as a whole program under openbox, driven with xdotool: a generated
 // file moved through with Space up to its end (where the read-failure box
 // comes), the amplitude key in the title, Ctrl+Q; refused Opens that leave the
-// view on the old file; "/?" and a rejected file end after their boxes without
-// a main window. (The status panes cannot be read from outside as text; the
+// view on the old file; a click in the scroll bar's trough that pages; small
+// window sizes without complaints on standard error; "/?" and a rejected file
+// end after their boxes without a main window. (The status panes cannot be read from outside as text; the
 // in-process tests check them, the refused Open compares the window's pixels.)
 #include <gtest/gtest.h>
 
@@ -114,6 +115,144 @@ TEST_F(PlotwinProgram, RefusedOpenLeavesTheViewOnTheOldFile) {
     }
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);
+}
+
+// Resizes the window and waits until it has the size.
+bool ResizeTo(const std::string& window, int width, int height) {
+    S::Capture({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)});
+    return S::WaitUntil([&] { return S::WindowSize(window) == std::make_pair(width, height); });
+}
+
+// The horizontal scroll bar's thumb at the left of its trough, in a window's pixels:
+// searched from the bottom (past the status bar's text), a row with the trough's
+// colour at the left end, a run of at least 40 pixels of another colour starting
+// within 10 pixels (an edge pixel or two blended between), and then the trough's
+// colour again for at least as far. Of the adjacent rows found, the longest run (the
+// middle of the rounded thumb) is taken.
+struct Thumb {
+    int row = -1;
+    int left = 0;
+    int right = 0;  // one past the thumb
+    std::string colour;
+};
+
+// Bytes of one pixel in a capture of a window of that size (import writes 16-bit channels here).
+size_t PixelBytes(const std::string& pixels, int width, int height) {
+    return pixels.size() / (static_cast<size_t>(width) * height);
+}
+
+Thumb ThumbAtTheLeft(const std::string& pixels, int width, int height) {
+    const size_t bytes = PixelBytes(pixels, width, height);
+    const auto colourAt = [&](int x, int y) { return pixels.substr((static_cast<size_t>(y) * width + x) * bytes, bytes); };
+    const auto runEnd = [&](int x, int y) {
+        const std::string colour = colourAt(x, y);
+        while (x < width && colourAt(x, y) == colour) ++x;
+        return x;
+    };
+    Thumb best;
+    for (int y = height - 1; y >= 0; --y) {
+        const std::string trough = colourAt(0, y);
+        int left = 0;
+        while (left <= 10 && runEnd(left, y) - left < 40) left = runEnd(left, y);
+        const int right = left <= 10 ? runEnd(left, y) : width;
+        int after = right;
+        while (after < width && after - right <= 2 && colourAt(after, y) != trough) ++after;
+        const bool thumb = right < width && colourAt(left, y) != trough && colourAt(after, y) == trough &&
+                           runEnd(after, y) - after >= right - left;
+        if (!thumb && best.row >= 0) break;
+        if (thumb && right - left > best.right - best.left) best = {y, left, right, colourAt(left, y)};
+    }
+    return best;
+}
+
+// Where the thumb's colour runs in a row: [left, right), or {-1, -1}.
+std::pair<int, int> ThumbInRow(const std::string& pixels, int width, int height, const Thumb& thumb) {
+    const size_t bytes = PixelBytes(pixels, width, height);
+    int left = -1;
+    int right = -1;
+    for (int x = 0; x < width; ++x) {
+        if (pixels.compare((static_cast<size_t>(thumb.row) * width + x) * bytes, bytes, thumb.colour) != 0) continue;
+        if (left < 0) left = x;
+        right = x + 1;
+    }
+    return {left, right};
+}
+
+// A left click in the trough right of the thumb pages: the thumb moves by its own
+// length (the plot's width in samples), not to the click (which would move it by
+// half its length and 10 pixels), and the plot follows.
+TEST_F(PlotwinProgram, ATroughClickPagesByThePlotWidth) {
+    ScanGenOptions options;
+    options.points = 5000;
+    std::string error;
+    ASSERT_EQ(ScanGenWrite("scan.asc", options, &error), 1) << error;
+    S::Capture({"xdotool", "mousemove", "0", "0"});
+    ChildProcess plotwin(PLOTWIN_PATH, {"scan.asc"});
+    const std::string window = S::WaitForWindow(kMain, true);
+    ASSERT_FALSE(window.empty());
+    // 1152 points per buffer, about 500 of them on screen: a page does not reach the end.
+    constexpr int kWidth = 600;
+    constexpr int kHeight = 400;
+    ASSERT_TRUE(ResizeTo(window, kWidth, kHeight));
+    Thumb thumb;
+    std::string before;
+    ASSERT_TRUE(S::WaitUntil([&] {
+        before = SettledPixels(window);
+        if (before.empty() || before.size() % (kWidth * kHeight) != 0) return false;
+        thumb = ThumbAtTheLeft(before, kWidth, kHeight);
+        return thumb.row >= 0;
+    })) << "no scroll bar thumb at the left of the window";
+    const int thumbWidth = thumb.right - thumb.left;
+
+    // Just right of the thumb: a jump would centre the thumb on the click, half its width on.
+    S::Capture({"xdotool", "mousemove", "--window", window, std::to_string(thumb.right + 10),
+                std::to_string(thumb.row), "click", "1"});
+    S::Capture({"xdotool", "mousemove", "0", "0"});  // off the thumb, which then has its plain colour again
+    std::pair<int, int> moved{-1, -1};
+    EXPECT_TRUE(S::WaitUntil([&] {
+        const std::string after = SettledPixels(window);
+        if (after.size() != before.size()) return false;
+        moved = ThumbInRow(after, kWidth, kHeight, thumb);
+        return moved.first > thumb.left && after != before;
+    })) << "the thumb did not move";
+    // The theme draws the thumb a few pixels short of the length it takes in the trough.
+    EXPECT_NEAR(moved.first - thumb.left, thumbWidth, 10) << "the thumb moved from " << thumb.left << " to "
+                                                          << moved.first << "; its width is " << thumbWidth;
+    EXPECT_EQ(moved.second - moved.first, thumbWidth);
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(plotwin.Stop(0), 0);
+}
+
+// The status panes and the scroll bars at sizes narrower than the panes' widths and
+// lower than the bars' least heights: GTK and pixman complain about nothing, while
+// each size gets a move and an amplitude key (which redraw the status panes).
+TEST_F(PlotwinProgram, SmallWindowSizesDrawWithoutComplaints) {
+    ScanGenOptions options;
+    options.points = 5000;
+    std::string error;
+    ASSERT_EQ(ScanGenWrite("scan.asc", options, &error), 1) << error;
+    ChildProcess plotwin(PLOTWIN_PATH, {"scan.asc"});
+    const std::string window = S::WaitForWindow(kMain, true);
+    ASSERT_FALSE(window.empty());
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{440, 300}, {300, 200}, {200, 90}, {200, 80}};
+    int bits = 16;
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        ASSERT_TRUE(ResizeTo(window, size.width, size.height));
+        S::Keys(window, "space");
+        S::Capture({"xdotool", "mousemove", "--window", window, "30", "40"});
+        bits += bits == 16 ? 1 : -1;
+        S::Keys(window, bits == 17 ? "Up" : "Down");
+        EXPECT_TRUE(S::WaitForName(window, "Plotwin - Showing " + std::to_string(bits) + " bits - Single file name"));
+    }
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(plotwin.Stop(0), 0);
+    const std::string errors = plotwin.Errors();
+    EXPECT_EQ(errors.find("*** BUG ***"), std::string::npos) << errors;
+    EXPECT_EQ(GtkComplaints(errors), "");
 }
 
 TEST_F(PlotwinProgram, UsageAndARejectedFileEndAfterTheirBoxes) {

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "Utilities/View/scangen/scan_generator.h"
+#include "Utilities/View/viewer/view_navigation.h"
 #include "Utilities/View/viewer/view_scan.h"
 #include "Utilities/View/viewer/view_startup.h"
 #include "tests/support/test_files.h"
@@ -285,6 +287,66 @@ TEST_F(ScanDataTest, PointsPastFourGibibytesOfASparseFile) {
         ASSERT_EQ(app.RawRows[value], small.RawRows[value]) << "row " << value / SCAN_COLUMNS;
     EXPECT_EQ(ReadAscPoints(app, 40000064, 1), 0) << "past the last line";
     EXPECT_TRUE(recorder.Messages().size() == 1u);
+}
+
+// 64 points, then NUL bytes without a line end up to point 500000 (a hole, as a crash
+// or a pre-allocated file leaves one), then 200 marked points where they belong.
+// Opening the file and moving up to and past the marked points: every row shows a
+// marked point exactly when its file point is one (or pads after the last), and each
+// buffer reads no more than its own lines.
+TEST_F(ScanDataTest, ARegionWithoutLineEndsKeepsLaterPointsInPlace) {
+    constexpr int64_t kMarked = 500000;
+    constexpr int kMarkedCount = 200;
+    constexpr int32_t kMarkedValue = 4444444;
+    for (const int lineEndBytes : {2, 1}) {
+        SCOPED_TRACE(lineEndBytes == 2 ? "CR LF" : "LF");
+        const ScanGenOptions options = Options(ScanFormatFw, 64, lineEndBytes);
+        ScanGenOptions marked = Options(ScanFormatFw, kMarkedCount, lineEndBytes);
+        marked.wave = ScanGenConstant;
+        marked.offset = kMarkedValue;
+        std::string head = ScanGenHeader(options);
+        for (int64_t point = 0; point < options.points; ++point) head += ScanGenLine(options, point, point);
+        std::string tail;
+        for (int64_t point = 0; point < kMarkedCount; ++point) tail += ScanGenLine(marked, kMarked + point, point);
+        const int64_t lineBytes = ScanLineBytes(ScanFormatFw, lineEndBytes);
+        WriteWholeFile("gap.asc", head);
+        ASSERT_EQ(truncate("gap.asc", ScanFixedDataOffset(ScanFormatFw, lineEndBytes) + kMarked * lineBytes), 0);
+        {
+            std::ofstream file("gap.asc", std::ios::binary | std::ios::app);
+            file << tail;
+        }
+
+        // Whether each row of the buffer shows a marked point exactly where it should.
+        const auto inPlace = [&] {
+            for (int row = 0; row < app.PointsPerBuffer; ++row) {
+                const bool shown = app.RawRows[static_cast<size_t>(row) * SCAN_COLUMNS] == kMarkedValue;
+                if (shown != (app.StartPoint + row >= kMarked)) return false;
+            }
+            return true;
+        };
+        recorder.Messages().clear();
+        int64_t before = ScanFileBytesRead();
+        ASSERT_EQ(OpenScanFile(app, "gap.asc"), 1) << app.ErrorText;
+        const int64_t bufferBound = app.PointsPerBuffer * lineBytes + 2 * SCAN_READ_BUFFER;
+        EXPECT_LE(ScanFileBytesRead() - before, bufferBound) << "the open";
+        EXPECT_TRUE(inPlace()) << "the buffer at the open";
+        ExpectRow(63, options, 63, "the last point before the gap");
+        for (int column = 0; column < SCAN_COLUMNS; ++column)
+            EXPECT_EQ(app.RawRows[64 * SCAN_COLUMNS + column], 0) << "the gap reads as zeros";
+
+        const ViewRefresh refresh = [&] { return RefreshScanData(app); };
+        ASSERT_EQ(MoveTo(app, kMarked - app.PointsPerBuffer - 2 * app.StepPoints, refresh), 1);
+        while (app.StartPoint <= kMarked) {
+            ASSERT_TRUE(inPlace()) << "the buffer at " << app.StartPoint;
+            before = ScanFileBytesRead();
+            ASSERT_EQ(MoveForward(app, app.StepPoints, refresh), 1);
+            EXPECT_LE(ScanFileBytesRead() - before, bufferBound) << "the buffer at " << app.StartPoint;
+        }
+        ASSERT_EQ(recorder.Messages().size(), 1u);
+        EXPECT_EQ(recorder.Undated(recorder.Messages()[0]),
+                  "Data line of point 64 in " + app.DataFilePath +
+                      " is not a fw line; its fields from the first mismatch read as 0.\n\n");
+    }
 }
 
 TEST_F(ScanDataTest, EveryReadOpensTheFileAfresh) {

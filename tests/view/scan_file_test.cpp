@@ -1,8 +1,10 @@
 // The file layer: whole lines with either line end, positions, failure causes and paths.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "Utilities/View/scan/scan_file.h"
@@ -17,7 +19,8 @@ struct LineCase {
     std::vector<int> ends;           // line-end bytes of each line
 };
 
-TEST(ScanFileTest, ReadsWholeLinesWithEitherLineEnd) {
+TEST(ScanFileTest, ReadsLinesOfAtMost254CharactersWithEitherLineEnd) {
+    const std::string full(254, 'x');
     const std::string longText(300, 'a');
     const LineCase cases[] = {
         {"CR LF", "ab\r\ncd\r\n", {"ab\n", "cd\n"}, {2, 2}},
@@ -25,10 +28,15 @@ TEST(ScanFileTest, ReadsWholeLinesWithEitherLineEnd) {
         {"last line without an end", "ab\r\ncd", {"ab\n", "cd"}, {2, 0}},
         {"empty lines", "\r\n\n", {"\n", "\n"}, {2, 1}},
         {"a lone CR stays text", "a\rb\n", {"a\rb\n"}, {1}},
-        {"CR before the end of a full line", std::string(254, 'x') + "\r\nz\n", {std::string(254, 'x') + "\n", "z\n"}, {2, 1}},
-        {"the rest of an over-long line is dropped", longText + "\r\nnext\r\n",
-         {std::string(254, 'a') + "\n", "next\n"}, {2, 2}},
-        {"an over-long last line without an end", longText, {std::string(254, 'a')}, {0}},
+        {"254 characters and CR LF are one line", full + "\r\nz\n", {full + "\n", "z\n"}, {2, 1}},
+        {"254 characters and LF are one line", full + "\nz\n", {full + "\n", "z\n"}, {1, 1}},
+        {"253 characters and a CR before the LF", std::string(253, 'x') + "\r\n", {std::string(253, 'x') + "\n"}, {2}},
+        {"255 characters are cut after 254", std::string(255, 'b') + "\r\n", {std::string(254, 'b'), "b\n"},
+         {SCAN_LINE_CUT, 2}},
+        {"the rest of an over-long line is read next", longText + "\r\nnext\r\n",
+         {std::string(254, 'a'), std::string(46, 'a') + "\n", "next\n"}, {SCAN_LINE_CUT, 2, 2}},
+        {"an over-long last line without an end", longText, {std::string(254, 'a'), std::string(46, 'a')},
+         {SCAN_LINE_CUT, 0}},
     };
     for (const LineCase& c : cases) {
         WriteWholeFile("lines.txt", c.bytes);
@@ -37,7 +45,7 @@ TEST(ScanFileTest, ReadsWholeLinesWithEitherLineEnd) {
         ASSERT_EQ(ScanFileOpen(&file, "lines.txt", &cause), 1) << c.legend;
         char line[SCAN_LINE_SIZE];
         for (size_t index = 0; index < c.lines.size(); ++index) {
-            int ending = -1;
+            int ending = -9;
             ASSERT_EQ(ScanFileReadLine(&file, line, &ending, &cause), 1) << c.legend << ", line " << index;
             EXPECT_EQ(std::string(line), c.lines[index]) << c.legend << ", line " << index;
             EXPECT_EQ(ending, c.ends[index]) << c.legend << ", line " << index;
@@ -46,6 +54,42 @@ TEST(ScanFileTest, ReadsWholeLinesWithEitherLineEnd) {
         EXPECT_EQ(ScanFileTell(&file), static_cast<int64_t>(c.bytes.size())) << c.legend;
         ScanFileClose(&file);
     }
+}
+
+// A region without line ends (here 64 MiB of NUL bytes, a hole of a sparse file) is read
+// a line of 254 characters at a time, not up to the far line end behind it; the rest
+// of a cut line is dropped only when asked for.
+TEST(ScanFileTest, ARegionWithoutLineEndsIsReadOnlyAsFarAsItsLines) {
+    constexpr int64_t kRegion = int64_t{64} << 20;
+    WriteWholeFile("holes.txt", "first\r\n");
+    ASSERT_EQ(truncate("holes.txt", 7 + kRegion), 0);
+    {
+        std::FILE* tail = std::fopen("holes.txt", "ab");
+        ASSERT_NE(tail, nullptr);
+        std::fputs("\r\nlast\n", tail);
+        std::fclose(tail);
+    }
+    ScanFile file;
+    int cause = 0;
+    ASSERT_EQ(ScanFileOpen(&file, "holes.txt", &cause), 1);
+    const int64_t before = ScanFileBytesRead();
+    char line[SCAN_LINE_SIZE];
+    int ending = 0;
+    ASSERT_EQ(ScanFileReadLine(&file, line, &ending, &cause), 1);
+    EXPECT_STREQ(line, "first\n");
+    for (int index = 0; index < 100; ++index) {
+        ASSERT_EQ(ScanFileReadLine(&file, line, &ending, &cause), 1);
+        ASSERT_EQ(ending, SCAN_LINE_CUT) << "line " << index;
+        ASSERT_EQ(ScanFileTell(&file), 7 + (index + 1) * int64_t{SCAN_LINE_CHARS}) << "line " << index;
+    }
+    EXPECT_LE(ScanFileBytesRead() - before, SCAN_READ_BUFFER) << "read beyond the 101 lines";
+
+    // Dropping the rest of the cut line reads on to its end, CR LF here.
+    EXPECT_EQ(ScanFileSkipLine(&file, &cause), 2);
+    ASSERT_EQ(ScanFileReadLine(&file, line, &ending, &cause), 1);
+    EXPECT_STREQ(line, "last\n");
+    EXPECT_EQ(ScanFileSkipLine(&file, &cause), 0) << "at the end of the file";
+    ScanFileClose(&file);
 }
 
 TEST(ScanFileTest, SeeksAndTellsByteOffsets) {

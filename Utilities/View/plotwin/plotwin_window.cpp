@@ -12,6 +12,7 @@
 
 #include "Utilities/View/plotwin/plotwin_canvas.h"
 #include "Utilities/View/plotwin/plotwin_draw.h"
+#include "Utilities/View/plotwin/plotwin_gtk.h"
 #include "Utilities/View/plotwin/plotwin_resources.h"
 #include "Utilities/View/plotwin/plotwin_text.h"
 #include "Utilities/View/viewer/view_messages.h"
@@ -29,6 +30,7 @@ constexpr char kNameFontFace[] = "DejaVu Sans Mono";
 constexpr int kCoordinatesPaneWidth = 120;
 constexpr char kWidestCoordinates[] = "( 0000, 000 < 00 )";
 constexpr int kStatusPanes = 3;
+constexpr int kNarrowestPane = 16;  // what a pane keeps of its width when the bar is too narrow for all
 
 }  // namespace
 
@@ -60,8 +62,13 @@ bool CViewWindow::CreateViewWindow() {
     canvas_ = new PlotCanvas(this, this);
     vbar_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_VERTICAL);
     hbar_ = new wxScrollBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSB_HORIZONTAL);
-    vbar_->SetMinSize(wxSize(wxSystemSettings::GetMetric(wxSYS_VSCROLL_X, this), -1));
-    hbar_->SetMinSize(wxSize(-1, wxSystemSettings::GetMetric(wxSYS_HSCROLL_Y, this)));
+    // The scroll bars never get less than the theme's size, which is all GTK can
+    // draw them in (see Layout); the status bar's panes give way to any width.
+    vbar_->SetMinSize(vbar_->GetBestSize());
+    hbar_->SetMinSize(hbar_->GetBestSize());
+    statusBar_->SetMinSize(wxSize(0, -1));
+    PlotPageOnTroughClicks(vbar_);
+    PlotPageOnTroughClicks(hbar_);
     auto* grid = new wxFlexGridSizer(2, 2, 0, 0);
     grid->AddGrowableRow(0);
     grid->AddGrowableCol(0);
@@ -99,14 +106,31 @@ bool CViewWindow::CreateStatus() {
     bar->SetFieldsCount(kStatusPanes);
     // The coordinates pane is 120 pixels wide, or as wide as its widest text in this font.
     const int coordinates = std::max(kCoordinatesPaneWidth, bar->GetTextExtent(kWidestCoordinates).x + 16);
-    const int widths[kStatusPanes] = {wxSystemSettings::GetMetric(wxSYS_SCREEN_X) / 4, coordinates, -1};
+    statusWidths_[0] = wxSystemSettings::GetMetric(wxSYS_SCREEN_X) / 4;
+    statusWidths_[1] = coordinates;
+    statusWidths_[2] = -1;
     const int styles[kStatusPanes] = {wxSB_FLAT, wxSB_NORMAL, wxSB_NORMAL};
-    bar->SetStatusWidths(kStatusPanes, widths);
+    FitStatusPanes(bar->GetClientSize().x);
     bar->SetStatusStyles(kStatusPanes, styles);
+    bar->Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        FitStatusPanes(event.GetSize().x);
+        event.Skip();
+    });
     bar->SetStatusText(UiStringText(kPlotwinStrings, PlotwinStrIdlePrompt), 0);
     bar->SetStatusText("( , )", 1);
     bar->SetStatusText("View info", 2);
     return true;
+}
+
+void CViewWindow::FitStatusPanes(int barWidth) {
+    int widths[kStatusPanes] = {statusWidths_[0], statusWidths_[1], statusWidths_[2]};
+    int excess = widths[0] + widths[1] + kNarrowestPane - barWidth;
+    for (int pane = 0; pane < 2 && excess > 0; ++pane) {
+        const int given = std::clamp(widths[pane] - kNarrowestPane, 0, excess);
+        widths[pane] -= given;
+        excess -= given;
+    }
+    statusBar_->SetStatusWidths(kStatusPanes, widths);
 }
 
 void CViewWindow::DoGiveHelp(const wxString& text, bool show) {
@@ -223,4 +247,13 @@ void CViewWindow::UpdateViewInfo() {
 void CViewWindow::ShowStatusBar() {
     statusBar_->Show(app_.StatusBarShown != 0);
     Layout();
+}
+
+bool CViewWindow::Layout() {
+    wxSizer* sizer = GetSizer();
+    if (sizer == nullptr) return wxFrame::Layout();
+    const wxSize client = GetClientSize();
+    const wxSize least = sizer->GetMinSize();
+    sizer->SetDimension(GetClientAreaOrigin(), wxSize(std::max(client.x, least.x), std::max(client.y, least.y)));
+    return true;
 }

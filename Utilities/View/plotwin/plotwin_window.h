@@ -49,6 +49,10 @@ public:
     void UpdateTitle();
     void UpdateViewInfo();
     void ShowStatusBar();
+    // Lays out the plot area, the scroll bars and the status bar in the client
+    // area, but never in less than their minimum sizes: GTK cannot draw a scroll
+    // bar or the status bar squeezed below them, so a smaller window clips them.
+    bool Layout() override;
     void RecreatePens();
     // NameWidth from the trace names in the current font.
     void MeasureNames();
@@ -103,6 +107,10 @@ private:
     // The status bar is laid out with the plot area (shown and hidden at once);
     // its first pane shows the menu prompts.
     bool CreateStatus();
+    // Pane widths for a bar of barWidth pixels: the fixed panes keep their widths
+    // while the stretched one keeps a narrowest width; else the first, then the
+    // second gives way (no pane narrower than its frame, which GTK cannot draw).
+    void FitStatusPanes(int barWidth);
     void DoGiveHelp(const wxString& text, bool show) override;
     void BindEvents();
     void OnMenuCommand(wxCommandEvent& event);
@@ -127,6 +135,7 @@ private:
     wxScrollBar* hbar_ = nullptr;
     wxScrollBar* vbar_ = nullptr;
     wxStatusBar* statusBar_ = nullptr;
+    int statusWidths_[3] = {};  // the panes' widths when the bar has room (-1: stretched)
     int ctrlDown_ = 0;
     bool repaintPending_ = true;
     bool created_ = false;  // size events before the window is made change nothing

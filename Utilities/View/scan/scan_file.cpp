@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -26,22 +27,31 @@ int MissingCause(const char* path) {
     return ScanCauseFileNotFound;
 }
 
-// Reads the next block into the buffer: bytes read, 0 at the end, -1 on failure.
-int Refill(ScanFile* file, int* cause) {
-    file->position += file->end;
-    file->begin = 0;
-    file->end = 0;
-    for (;;) {
-        const ssize_t got = read(file->fd, file->buffer, sizeof file->buffer);
-        if (got >= 0) {
-            file->end = static_cast<int>(got);
-            return file->end;
-        }
-        if (errno != EINTR) {
+std::atomic<int64_t> bytesRead{0};
+
+// Makes at least want unread bytes contiguous in the buffer (fewer at the end of the
+// file), moving the unread rest to its start first: the unread bytes held, or -1 on a
+// read failure with *cause.
+int Fill(ScanFile* file, int want, int* cause) {
+    if (file->end - file->begin >= want) return file->end - file->begin;
+    if (file->begin > 0) {
+        std::memmove(file->buffer, file->buffer + file->begin, file->end - file->begin);
+        file->position += file->begin;
+        file->end -= file->begin;
+        file->begin = 0;
+    }
+    while (file->end < want) {
+        const ssize_t got = read(file->fd, file->buffer + file->end, sizeof file->buffer - file->end);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
             Fail(cause, errno);
             return -1;
         }
+        file->end += static_cast<int>(got);
+        bytesRead.fetch_add(got, std::memory_order_relaxed);
     }
+    return file->end - file->begin;
 }
 
 }  // namespace
@@ -111,6 +121,10 @@ int ScanFileClose(ScanFile* file) {
 
 int ScanFileSeek(ScanFile* file, int64_t offset, int* cause) {
     if (offset < 0) return Fail(cause, EINVAL);
+    if (offset >= file->position && offset <= file->position + file->end) {
+        file->begin = static_cast<int>(offset - file->position);
+        return 1;
+    }
     if (lseek(file->fd, static_cast<off_t>(offset), SEEK_SET) < 0) return Fail(cause, errno);
     file->position = offset;
     file->begin = 0;
@@ -121,43 +135,53 @@ int ScanFileSeek(ScanFile* file, int64_t offset, int* cause) {
 int64_t ScanFileTell(const ScanFile* file) { return file->position + file->begin; }
 
 int ScanFileReadLine(ScanFile* file, char* line, int* lineEndBytes, int* cause) {
-    // Up to SCAN_LINE_CHARS + 1 bytes are kept, so that a CR just before the LF of a
-    // full-length line can still be told from the text.
-    constexpr int kKeep = SCAN_LINE_CHARS + 1;
-    int kept = 0;
-    int64_t total = 0;
+    // The longest text with CR LF after it: enough to tell a line at the limit from a longer one.
+    constexpr int kWindow = SCAN_LINE_CHARS + 2;
+    const int available = Fill(file, kWindow, cause);
+    if (available <= 0) return available;
+    const char* start = file->buffer + file->begin;
+    const char* newline = static_cast<const char*>(std::memchr(start, '\n', std::min(available, kWindow)));
+    int length = 0;
+    int consumed = 0;
+    int ending = 0;
+    if (newline != nullptr) {
+        const int at = static_cast<int>(newline - start);
+        ending = at > 0 && start[at - 1] == '\r' ? 2 : 1;
+        length = at + 1 - ending;
+        consumed = at + 1;
+    }
+    if (newline == nullptr || length > SCAN_LINE_CHARS) {
+        const bool cut = available > SCAN_LINE_CHARS;
+        length = cut ? SCAN_LINE_CHARS : available;
+        consumed = length;
+        ending = cut ? SCAN_LINE_CUT : 0;
+    }
+    std::memcpy(line, start, length);
+    if (ending > 0) line[length++] = '\n';
+    line[length] = '\0';
+    file->begin += consumed;
+    if (lineEndBytes != nullptr) *lineEndBytes = ending;
+    return 1;
+}
+
+int ScanFileSkipLine(ScanFile* file, int* cause) {
     char last = '\0';
-    bool ended = false;
-    while (!ended) {
-        if (file->begin == file->end) {
-            const int got = Refill(file, cause);
-            if (got < 0) return -1;
-            if (got == 0) break;
-        }
+    for (;;) {
+        const int available = Fill(file, 1, cause);
+        if (available <= 0) return available;
         const char* start = file->buffer + file->begin;
-        const int available = file->end - file->begin;
         const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
         const int count = newline != nullptr ? static_cast<int>(newline - start) : available;
-        const int copy = std::min(count, kKeep - kept);
-        std::memcpy(line + kept, start, copy);
-        kept += copy;
-        total += count;
         if (count > 0) last = start[count - 1];
         file->begin += count;
         if (newline != nullptr) {
             file->begin += 1;
-            ended = true;
+            return last == '\r' ? 2 : 1;
         }
     }
-    if (!ended && total == 0) return 0;
-    const bool crlf = ended && last == '\r';
-    const int64_t textLength = total - (crlf ? 1 : 0);
-    int length = static_cast<int>(std::min<int64_t>(textLength, SCAN_LINE_CHARS));
-    if (ended) line[length++] = '\n';
-    line[length] = '\0';
-    if (lineEndBytes != nullptr) *lineEndBytes = ended ? (crlf ? 2 : 1) : 0;
-    return 1;
 }
+
+int64_t ScanFileBytesRead() { return bytesRead.load(std::memory_order_relaxed); }
 
 std::string ScanFullPath(const char* path) {
     if (path == nullptr || *path == '\0') return std::string();

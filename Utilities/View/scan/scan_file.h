@@ -2,7 +2,9 @@
 // offsets, failures given as the platform's file-exception causes.
 //
 // A ScanFile is one open file with its own read buffer; callers open it, read
-// or seek, and close it again (the viewer keeps no handle between reads).
+// or seek, and close it again (the viewer keeps no handle between reads). A line
+// is read only as far as its limit, so a region without line ends costs no more
+// than a line of the limit's length.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,7 @@ enum ScanFileCause {
 constexpr int SCAN_LINE_CHARS = 254;                // characters kept of one line
 constexpr int SCAN_LINE_SIZE = SCAN_LINE_CHARS + 2;  // the kept text, "\n" and the terminating zero
 constexpr int SCAN_READ_BUFFER = 65536;
+constexpr int SCAN_LINE_CUT = -1;  // line-end bytes of a line cut at SCAN_LINE_CHARS
 
 struct ScanFile {
     int fd;            // -1 while closed
@@ -41,16 +44,23 @@ int ScanFileCauseOf(int error);
 int ScanFileOpen(ScanFile* file, const char* path, int* cause);
 // Closes the file when open; always 1.
 int ScanFileClose(ScanFile* file);
-// Positions at a byte offset from the start: 1, or 0 with *cause (a negative offset is a bad seek).
+// Positions at a byte offset from the start: 1, or 0 with *cause (a negative offset is a
+// bad seek). An offset within the bytes held is reached without a system call.
 int ScanFileSeek(ScanFile* file, int64_t offset, int* cause);
 // Byte offset of the next line to be read.
 int64_t ScanFileTell(const ScanFile* file);
-// Reads one whole line into line (SCAN_LINE_SIZE bytes): its first SCAN_LINE_CHARS
-// characters, then "\n" when the line ended in CR LF or LF, then a zero; the rest of a
-// longer line is read and dropped. Returns 1 for a line, 0 at the end of the file
-// (nothing read), -1 on a read failure with *cause. *lineEndBytes (may be null): 2 for
-// CR LF, 1 for LF, 0 for a last line without an end.
+// Reads one line of at most SCAN_LINE_CHARS characters into line (SCAN_LINE_SIZE bytes):
+// the text, then "\n" when a line end (CR LF or LF) follows the text, then a zero.
+// Returns 1 for a line, 0 at the end of the file (nothing read), -1 on a read failure
+// with *cause. *lineEndBytes (may be null): 2 for CR LF, 1 for LF, 0 for a last line
+// without an end, SCAN_LINE_CUT for a longer line: its first SCAN_LINE_CHARS characters
+// are the line and the next read starts after them.
 int ScanFileReadLine(ScanFile* file, char* line, int* lineEndBytes, int* cause);
+// Reads and drops the rest of a cut line up to and including its end, however far:
+// the end's bytes (2 CR LF, 1 LF), 0 when the file ends first, -1 on a read failure with *cause.
+int ScanFileSkipLine(ScanFile* file, int* cause);
+// Bytes read from files through this layer in this process so far.
+int64_t ScanFileBytesRead();
 
 // The absolute form of a path, with ".", ".." and repeated separators resolved by
 // name only (links are not followed); the path as given when the current folder is unknown.

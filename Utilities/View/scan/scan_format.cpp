@@ -137,7 +137,9 @@ int ScanDebugHeaderEnd(ScanFile* file, int64_t* offset, int* linesRead, int* cau
     int64_t position = 0;
     while (line[0] == '#') {
         position = ScanFileTell(file);
-        const int got = ScanFileReadLine(file, line, nullptr, cause);
+        int ending = 0;
+        int got = ScanFileReadLine(file, line, &ending, cause);
+        if (got > 0 && ending == SCAN_LINE_CUT && line[0] == '#' && ScanFileSkipLine(file, cause) < 0) got = -1;
         if (got < 0) {
             *linesRead = lines;
             return -1;

@@ -38,7 +38,11 @@ int ReadFixedHeader(ViewAppState& app, ScanFile* file, char* second, int* lineEn
     for (int index = 0; index < SCAN_FIXED_HEADER_LINES; ++index) {
         int cause = 0;
         int ending = 0;
-        const int got = ScanFileReadLine(file, line, &ending, &cause);
+        int got = ScanFileReadLine(file, line, &ending, &cause);
+        if (got > 0 && ending == SCAN_LINE_CUT) {  // a long header line is one line
+            ending = ScanFileSkipLine(file, &cause);
+            if (ending < 0) got = -1;
+        }
         if (got < 0) {
             ReportHeaderFailure(app, index, cause);
             return 0;
@@ -168,11 +172,17 @@ int ReadAscPoints(ViewAppState& app, int64_t firstPoint, int count) {
     const int columns = app.ColumnCount;
     const int rows = columns > 0 ? static_cast<int>(app.RawRows.size() / columns) : 0;
     count = std::clamp(count, 0, rows);
+    const int64_t lineBytes = app.LineBytes[app.FormatKind];
     int64_t malformedPoint = -1;
     char line[SCAN_LINE_SIZE];
     int read = 0;
     for (; read < count; ++read) {
-        const int got = ScanFileReadLine(&file, line, nullptr, &cause);
+        // A line cut at its limit has no end within reach: the next point's line is
+        // taken where it would start, one line length after this one's start.
+        const int64_t lineStart = ScanFileTell(&file);
+        int ending = 0;
+        int got = ScanFileReadLine(&file, line, &ending, &cause);
+        if (got > 0 && ending == SCAN_LINE_CUT && !ScanFileSeek(&file, lineStart + lineBytes, &cause)) got = -1;
         if (got <= 0) {
             SetPointFailure(app, firstPoint + read, got < 0 ? cause : 0);
             if (read == 0 || got < 0) ReportError(app);
