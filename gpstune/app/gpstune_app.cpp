@@ -4,6 +4,7 @@
 
 #include "gpstune/app/gpstune_frame.h"
 #include "gpstune/app/gpstune_resources.h"
+#include "gpstune/app/window_stack.h"
 #include "gpstune/core/gpstune_profile.h"
 #include "platform/ui/ui_gtk.h"
 
@@ -15,6 +16,7 @@ bool GpstuneApp::InitInstance() {
 
 bool GpstuneApp::StartUp() {
     OpenGpstuneProfile();
+    KeepModalWindowsAboveTheProgram();
     auto* frame = new GpstuneFrame(TheSensorConfig);
     wxTheApp->SetTopWindow(frame);
     frame->OpenFirstDocument();

@@ -12,6 +12,7 @@
 #include "gpstune/app/gpstune_resources.h"
 #include "gpstune/app/tip_toolbar.h"
 #include "gpstune/app/toolbar_images.h"
+#include "gpstune/app/window_stack.h"
 #include "gpstune/core/gpstune_profile.h"
 #include "platform/ui/ui_hooks.h"
 #include "platform/ui/ui_ids.h"
@@ -49,6 +50,8 @@ GpstuneFrame::GpstuneFrame(SensorConfig& config)
     SetAcceleratorTable(UiBuildAccelerators(kGpstuneAccelerators));
     CreateBars();
     view_ = new SummaryView(this, config_, [this] { return DocumentTitle(); });
+    // The frame's accelerators (Ctrl+N has no menu item) need a window of the frame focused.
+    KeepFocusInside(this, view_);
     linkWindow_ = std::make_unique<WxLinkWindow>(this, view_);
     link_ = std::make_unique<SensorLink>(*linkWindow_, config_);
     linkWindow_->Attach(link_.get());
@@ -163,11 +166,12 @@ void GpstuneFrame::OnClose(wxCloseEvent& event) {
 }
 
 void GpstuneFrame::ShowMessage(const std::string& text) {
-    UiMessageBox(this, wxString::FromUTF8(text), GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
+    UiMessageBox(BoxOwner(this), wxString::FromUTF8(text), GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
 }
 
 bool GpstuneFrame::AskYesNo(const std::string& text) {
-    return UiMessageBox(this, wxString::FromUTF8(text), GPSTUNE_APP_TITLE, wxYES_NO | wxICON_QUESTION) == wxYES;
+    return UiMessageBox(BoxOwner(this), wxString::FromUTF8(text), GPSTUNE_APP_TITLE, wxYES_NO | wxICON_QUESTION) ==
+           wxYES;
 }
 
 void GpstuneFrame::UpdateTitle() { SetTitle(wxString::FromUTF8(DocumentTitle()) + " - " + GPSTUNE_WINDOW_TITLE); }

@@ -4,8 +4,11 @@
 
 #include "gpstune/app/gpstune_resources.h"
 
+// The windows are the frame's children, not the view's: a view that is a wx
+// panel stops taking the focus while it has a child that could (wx counts
+// dialogs too), and the frame's keys then reach no window of it.
 MonitorDlg::MonitorDlg(wxWindow* view, std::function<void()> onClose) : OnClose(std::move(onClose)) {
-    CreateFromTemplate(view, kMonitorDialog);
+    CreateFromTemplate(wxGetTopLevelParent(view), kMonitorDialog);
     const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(view)))).GetClientArea();
     Move(MonitorPosition(view->GetScreenRect(), GetClientSize(), screen.width));
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { RequestClose(); }, wxID_OK);
@@ -31,7 +34,7 @@ wxPoint MonitorPosition(const wxRect& view, const wxSize& clientSize, int screen
 }
 
 PleaseWaitDlg::PleaseWaitDlg(wxWindow* view, std::function<void()> onCancel) {
-    CreateFromTemplate(view, kPleaseWaitDialog);
+    CreateFromTemplate(wxGetTopLevelParent(view), kPleaseWaitDialog);
     CentreOnOwner(view);
     Bind(wxEVT_BUTTON, [this, onCancel = std::move(onCancel)](wxCommandEvent&) { CallAfter(onCancel); }, wxID_CANCEL);
     Bind(wxEVT_CLOSE_WINDOW, [](wxCloseEvent& event) { event.Veto(); });

@@ -1,6 +1,7 @@
 // The two modeless windows of the view: the monitor of the sentences the
 // sensor transmits, placed over the view, and Please Wait with its Cancel.
-// Both tell their owner through a callback posted to the event queue.
+// Both tell their owner through a callback posted to the event queue. Both
+// are the view's frame's children and place themselves over the view.
 #pragma once
 
 #include <functional>

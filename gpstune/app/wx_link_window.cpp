@@ -6,6 +6,7 @@
 
 #include <chrono>
 
+#include "gpstune/app/window_stack.h"
 #include "gpstune/core/gpstune_profile.h"
 #include "gpstune/link/sensor_link.h"
 #include "platform/ini_profile.h"
@@ -32,11 +33,13 @@ LinkAnswer WxLinkWindow::MessageBox(const std::string& text, const std::string& 
     const long iconStyle = icon == LinkIcon::Information ? wxICON_INFORMATION : wxICON_EXCLAMATION;
     const wxString boxText = wxString::FromUTF8(text);
     const wxString boxCaption = wxString::FromUTF8(caption);
+    // Over Please Wait or Sensor Configuration when one of them is modal.
+    wxWindow* owner = BoxOwner(frame_);
     if (buttons == LinkButtons::Ok) {
-        UiMessageBox(frame_, boxText, boxCaption, iconStyle | wxOK);
+        UiMessageBox(owner, boxText, boxCaption, iconStyle | wxOK);
         return LinkAnswer::Ok;
     }
-    return UiRetryCancelBox(frame_, boxText, boxCaption, iconStyle) == wxOK ? LinkAnswer::Retry : LinkAnswer::Cancel;
+    return UiRetryCancelBox(owner, boxText, boxCaption, iconStyle) == wxOK ? LinkAnswer::Retry : LinkAnswer::Cancel;
 }
 
 void WxLinkWindow::ShowPleaseWait() {
@@ -44,6 +47,10 @@ void WxLinkWindow::ShowPleaseWait() {
         pleaseWait_ = new PleaseWaitDlg(view_, [this] {
             if (link_ != nullptr) link_->OnCancelRequest();
         });
+        // Sensor Configuration's commands run inside its modality, which
+        // would take Please Wait's clicks and hand its keys (Escape: the
+        // dialog's Cancel) to the dialog: Please Wait is modal over it.
+        if (wxTopLevelWindow* modal = InnermostModalWindow()) MakeModalOver(pleaseWait_, modal);
     }
     pleaseWait_->Show();
 }

@@ -4,17 +4,23 @@
 // Configuration, Save As and Exit; the next start reopens the file and puts
 // the window where it was, and the sensor's log holds the uploaded lines.
 // Sensor Configuration from the keyboard: a label's Alt+letter and OK's from
-// an edit field.
+// an edit field. Sensor Configuration's Reset Unit against a sensor that
+// drops its echoes, ended by Please Wait's Cancel (a real click) and by
+// Escape; a question kept above the clicked monitor (the window manager's
+// stacking); Ctrl+N after Print Preview and after a connect.
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/child_process.h"
@@ -330,6 +336,219 @@ TEST(GpstuneEditorSession, AMaximisedStartRestoresToTheSavedRectangleThroughTheW
     const std::string profile = TextOf("Maximised.INI");
     EXPECT_NE(profile.find("Rect=0200 0150 0900 0650"), std::string::npos) << profile;
     EXPECT_NE(profile.find("max=0"), std::string::npos) << profile;
+}
+
+}  // namespace
+
+namespace {
+
+const char kSensorConfig[] = "^Sensor Configuration$";
+const char kMonitor[] = "^NMEA Transmitted Sentences$";
+const char kResetFail[] = "^Reset fail$";
+constexpr char kResetSentence[] = "$PVDRI,,,,,,,R\\r\\n";  // as gpssim's log spells it
+
+// Gpstune in the test's folder with a profile of its own that connects at
+// 4800 bps at once (manual rate) to a sensor on COM5.
+void UseQuickConnectProfile(const std::string& name) {
+    const std::string folder = std::filesystem::current_path().string();
+    setenv("KVRXTN_REGISTRY", (folder + "/registry").c_str(), 1);
+    setenv("GPSTUNE_PROFILE", (folder + "/" + name).c_str(), 1);
+    setenv("KVRXTN_LOG_STDERR", "1", 1);
+    std::ofstream(name) << "[Communications]\r\nPort=5\r\nManualBaudSelect=1\r\nManualBaudRate=3\r\n";
+}
+
+bool Connect(const std::string& main) {
+    Menu(main, "alt+c", "c");
+    const std::string box = S::WaitForWindow("^Auto Baud Rate Detection$", true, kLinkMs);
+    if (box.empty()) return false;
+    S::Keys(box, "Return");
+    return S::WaitUntil([] { return !Visible("^Auto Baud Rate Detection$"); });
+}
+
+// Changes the document: the first sentence of NMEA Sentence Selections turned over, then OK.
+bool ChangeTheDocument(const std::string& main) {
+    S::Keys(main, "F7");
+    const std::string dialog = S::WaitForWindow("^NMEA Sentence Selections$", true);
+    if (dialog.empty()) return false;
+    S::Keys(dialog, "space");
+    S::Keys(dialog, "Return");
+    return S::WaitUntil([] { return !Visible("^NMEA Sentence Selections$"); });
+}
+
+// How many times the sensor received the reset command.
+int ResetsReceived(const std::string& log) {
+    int count = 0;
+    for (const std::string& line : Received(log)) count += line == kResetSentence ? 1 : 0;
+    return count;
+}
+
+// A real click at a place of a dialog given in its dialog units.
+void ClickAt(const std::string& window, int x, int y, int unitsWide, int unitsHigh) {
+    const auto [width, height] = S::WindowSize(window);
+    S::Capture({"xdotool", "mousemove", "--sync", "--window", window, std::to_string(width * x / unitsWide),
+                std::to_string(height * y / unitsHigh), "click", "1"});
+}
+
+// Reset Unit (14, 198, 60 x 14) of Sensor Configuration's 304 x 311 dialog units.
+void ClickResetUnit(const std::string& dialog) { ClickAt(dialog, 44, 205, 304, 311); }
+// Cancel (125, 43, 50 x 14) of Please Wait's 300 x 63.
+void ClickCancel(const std::string& wait) { ClickAt(wait, 150, 50, 300, 63); }
+
+// The client windows from the bottom of the stack to its top, as the window manager keeps them.
+std::vector<std::string> Stacking() {
+    const std::string text = S::Capture({"xprop", "-root", "_NET_CLIENT_LIST_STACKING"});
+    std::vector<std::string> windows;
+    const size_t hash = text.find('#');
+    if (hash == std::string::npos) return windows;
+    std::istringstream ids(text.substr(hash + 1));
+    for (std::string id; std::getline(ids, id, ',');) {
+        windows.push_back(std::to_string(std::stoul(id, nullptr, 16)));
+    }
+    return windows;
+}
+
+// Where window is in the stack from the bottom, or -1.
+int StackPlace(const std::string& window) {
+    const std::vector<std::string> stack = Stacking();
+    for (size_t i = 0; i < stack.size(); ++i) {
+        if (stack[i] == window) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Sensor Configuration's Reset Unit against a sensor that echoes nothing:
+// Cancel clicked in Please Wait ends the attempts (the sensor's count of reset
+// commands stops growing) with the button's failure box, and Sensor
+// Configuration stays open; a second try in the same dialog cancels too, and
+// Escape with Please Wait in front cancels without closing the dialog.
+TEST(GpstuneSensorCommands, PleaseWaitsCancelEndsResetUnitAndEscapeLeavesTheDialogOpen) {
+    UseQuickConnectProfile("Cancel.INI");
+    std::filesystem::remove("cancel-gpssim.log");
+    ChildProcess sensor(GPSSIM_PATH, {"--port", "COM5", "--log", "cancel-gpssim.log"});
+    ASSERT_NE(sensor.ReadLine().find("COM5 is"), std::string::npos) << "gpssim did not publish COM5";
+
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    ASSERT_TRUE(Connect(main)) << "no connection";
+    ASSERT_EQ(sensor.Command("drop-echoes 1000"), "ok");
+
+    S::Keys(main, "F6");
+    const std::string dialog = S::WaitForWindow(kSensorConfig, true);
+    ASSERT_FALSE(dialog.empty());
+    {
+        SCOPED_TRACE("Cancel clicked in Please Wait");
+        ClickResetUnit(dialog);
+        const std::string wait = S::WaitForWindow(kPleaseWait, true);
+        ASSERT_FALSE(wait.empty()) << "Reset Unit showed no Please Wait";
+        // Two attempts: the command is well under way (an attempt waits 3 s for the echo).
+        ASSERT_TRUE(S::WaitUntil([] { return ResetsReceived("cancel-gpssim.log") >= 2; }));
+        ClickCancel(wait);
+        const int atClick = ResetsReceived("cancel-gpssim.log");
+        const std::string box = S::WaitForWindow(kResetFail, true, 10000);
+        ASSERT_FALSE(box.empty()) << "Cancel did not end Reset Unit: " << ResetsReceived("cancel-gpssim.log")
+                                  << " resets, " << atClick << " at the click";
+        const int ended = ResetsReceived("cancel-gpssim.log");
+        EXPECT_LE(ended, atClick + 1) << "attempts went on after the click";
+        std::this_thread::sleep_for(std::chrono::seconds(4));  // longer than an attempt
+        EXPECT_EQ(ResetsReceived("cancel-gpssim.log"), ended) << "attempts went on after the failure box";
+        EXPECT_TRUE(Visible(kSensorConfig));
+        S::Keys(box, "Return");
+        ASSERT_TRUE(S::WaitUntil([] { return !Visible(kResetFail) && !Visible(kPleaseWait); }));
+        EXPECT_TRUE(Visible(kSensorConfig));
+    }
+    {
+        SCOPED_TRACE("Escape with Please Wait in front, in the same dialog");
+        const int before = ResetsReceived("cancel-gpssim.log");
+        ClickResetUnit(dialog);
+        const std::string wait = S::WaitForWindow(kPleaseWait, true);
+        ASSERT_FALSE(wait.empty()) << "Reset Unit showed no Please Wait the second time";
+        ASSERT_TRUE(S::WaitUntil([&] { return ResetsReceived("cancel-gpssim.log") > before; }));
+        S::Keys(wait, "Escape");
+        const std::string box = S::WaitForWindow(kResetFail, true, 10000);
+        ASSERT_FALSE(box.empty()) << "Escape did not end Reset Unit";
+        EXPECT_TRUE(Visible(kSensorConfig)) << "Escape closed Sensor Configuration while its command ran";
+        const int ended = ResetsReceived("cancel-gpssim.log");
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        EXPECT_EQ(ResetsReceived("cancel-gpssim.log"), ended) << "attempts went on after the failure box";
+        S::Keys(box, "Return");
+        ASSERT_TRUE(S::WaitUntil([] { return !Visible(kResetFail) && !Visible(kPleaseWait); }));
+        EXPECT_TRUE(Visible(kSensorConfig)) << "Sensor Configuration closed with its command";
+    }
+    S::Keys(dialog, "Escape");
+    EXPECT_TRUE(S::WaitUntil([] { return !Visible(kSensorConfig); })) << "Escape does not close the dialog afterwards";
+    Menu(main, "alt+f", "x");
+    EXPECT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
+    sensor.Command("quit");
+    EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+// With the monitor open, Get Configuration's question whether to go on
+// without uploading stays above the monitor when the monitor is clicked; the
+// frame's Ctrl+N (no menu item has it) works after the connect and the
+// monitor.
+TEST(GpstuneWindowStack, TheGetConfigurationQuestionStaysAboveTheClickedMonitor) {
+    UseQuickConnectProfile("Stack.INI");
+    ChildProcess sensor(GPSSIM_PATH, {"--port", "COM5", "--log", "-"});
+    ASSERT_NE(sensor.ReadLine().find("COM5 is"), std::string::npos) << "gpssim did not publish COM5";
+
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    ASSERT_TRUE(Connect(main)) << "no connection";
+    Menu(main, "alt+v", "Return");
+    const std::string monitor = S::WaitForWindow(kMonitor, true);
+    ASSERT_FALSE(monitor.empty()) << "the monitor did not open";
+    ASSERT_TRUE(ChangeTheDocument(main));
+
+    S::Keys(main, "F8");
+    const std::string box = S::WaitForWindow(kQuestion, true);
+    ASSERT_FALSE(box.empty()) << "Get Configuration did not ask";
+    // A row of the monitor that the box, centred on the main window, leaves free.
+    ClickAt(monitor, 10, 10, 327, 205);
+    std::this_thread::sleep_for(std::chrono::seconds(1));  // the window manager's answer to the click
+    EXPECT_GT(StackPlace(box), StackPlace(monitor)) << "the box went behind the monitor";
+    EXPECT_GE(StackPlace(monitor), 0);
+    S::Capture({"xdotool", "mousemove", "--sync", "--window", main, "20", "20", "click", "1"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_GT(StackPlace(box), StackPlace(monitor)) << "the box went behind the monitor at a click on the main window";
+    EXPECT_GT(StackPlace(box), StackPlace(main)) << "the box went behind the main window";
+    S::Keys(box, "alt+n");
+    ASSERT_TRUE(S::WaitUntil([] { return !Visible(kQuestion); }));
+
+    S::Keys(main, "ctrl+n");
+    const std::string again = S::WaitForWindow(kQuestion, true, 5000);
+    EXPECT_FALSE(again.empty()) << "Ctrl+N did nothing after the connect with the monitor open";
+    if (!again.empty()) S::Keys(again, "alt+n");
+    gpstune.Stop(SIGTERM);
+    sensor.Command("quit");
+    EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+// Ctrl+N, which only the frame's accelerator table has, works after Print
+// Preview was closed (the preview disables the main window meanwhile).
+TEST(GpstuneAccelerators, CtrlNWorksAfterPrintPreviewIsClosed) {
+    UseQuickConnectProfile("Preview.INI");
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    ASSERT_TRUE(ChangeTheDocument(main));
+    Menu(main, "alt+f", "v");
+    const std::string preview = S::WaitForWindow("^Print Preview$", true);
+    ASSERT_FALSE(preview.empty()) << "no Print Preview";
+    S::Keys(preview, "alt+c");  // its Close button
+    ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Print Preview$"); })) << "Print Preview did not close";
+
+    S::Keys(main, "ctrl+n");
+    const std::string box = S::WaitForWindow(kQuestion, true, 5000);
+    ASSERT_FALSE(box.empty()) << "Ctrl+N did nothing after Print Preview";
+    S::Keys(box, "alt+n");
+    ASSERT_TRUE(S::WaitUntil([] { return !Visible(kQuestion); }));
+    S::Keys(main, "F7");  // the other keys still work
+    const std::string dialog = S::WaitForWindow("^NMEA Sentence Selections$", true);
+    ASSERT_FALSE(dialog.empty()) << "F7 did nothing";
+    S::Keys(dialog, "Escape");
+    gpstune.Stop(SIGTERM);
 }
 
 }  // namespace

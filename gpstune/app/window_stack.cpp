@@ -1,0 +1,112 @@
+#include "gpstune/app/window_stack.h"
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace {
+
+GtkWindow* GtkWindowOf(const wxTopLevelWindow* window) {
+    GtkWidget* widget = window != nullptr ? window->GetHandle() : nullptr;
+    return widget != nullptr && GTK_IS_WINDOW(widget) ? GTK_WINDOW(widget) : nullptr;
+}
+
+// A modal window mapped with an owner that is not modal (or none) becomes
+// transient for its window group: WM_TRANSIENT_FOR names the root window,
+// which openbox (as other window managers) reads as "for the whole group".
+gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+    GObject* object = static_cast<GObject*>(g_value_get_object(&values[0]));
+    if (object == nullptr || !GTK_IS_WINDOW(object)) return TRUE;
+    GtkWindow* window = GTK_WINDOW(object);
+    if (!gtk_window_get_modal(window)) return TRUE;
+    GtkWindow* owner = gtk_window_get_transient_for(window);
+    if (owner != nullptr && gtk_window_get_modal(owner)) return TRUE;
+    GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(window));
+    if (gdkWindow == nullptr || !GDK_IS_X11_WINDOW(gdkWindow)) return TRUE;
+    GdkWindow* root = gdk_screen_get_root_window(gdk_window_get_screen(gdkWindow));
+    const unsigned long rootId = GDK_WINDOW_XID(root);  // format 32: a long per item
+    gdk_property_change(gdkWindow, gdk_atom_intern_static_string("WM_TRANSIENT_FOR"),
+                        gdk_atom_intern_static_string("WINDOW"), 32, GDK_PROP_MODE_REPLACE,
+                        reinterpret_cast<const guchar*>(&rootId), 1);
+    return TRUE;  // keep the hook
+}
+
+struct FocusKeeper {
+    wxTopLevelWindow* frame;
+    wxWindow* fallback;
+};
+
+// Looks again once GTK has finished the change (a focus cleared while the
+// frame is disabled is put back when it is enabled and active again).
+void LookLater(FocusKeeper* keeper) {
+    wxTopLevelWindow* frame = keeper->frame;
+    wxWindow* fallback = keeper->fallback;
+    frame->CallAfter([frame, fallback] { FocusWhenNothingFocused(frame, fallback); });
+}
+
+void OnSetFocus(GtkWindow*, GtkWidget* widget, gpointer data) {
+    if (widget == nullptr) LookLater(static_cast<FocusKeeper*>(data));
+}
+
+void OnStateFlagsChanged(GtkWidget* widget, GtkStateFlags previous, gpointer data) {
+    const bool wasInsensitive = (previous & GTK_STATE_FLAG_INSENSITIVE) != 0;
+    if (wasInsensitive && gtk_widget_is_sensitive(widget)) LookLater(static_cast<FocusKeeper*>(data));
+}
+
+void FreeKeeper(gpointer data, GClosure*) { delete static_cast<FocusKeeper*>(data); }
+
+}  // namespace
+
+void KeepModalWindowsAboveTheProgram() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));  // the "map" signal exists once the class does
+    g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
+}
+
+wxTopLevelWindow* InnermostModalWindow() {
+    for (auto node = wxTopLevelWindows.GetLast(); node != nullptr; node = node->GetPrevious()) {
+        auto* window = dynamic_cast<wxTopLevelWindow*>(node->GetData());
+        if (window == nullptr || !window->IsShown() || window->IsBeingDeleted()) continue;
+        GtkWindow* gtkWindow = GtkWindowOf(window);
+        if (gtkWindow != nullptr && gtk_window_get_modal(gtkWindow)) return window;
+    }
+    return nullptr;
+}
+
+wxWindow* BoxOwner(wxWindow* owner) {
+    wxTopLevelWindow* modal = InnermostModalWindow();
+    return modal != nullptr ? modal : owner;
+}
+
+void MakeModalOver(wxTopLevelWindow* window, wxTopLevelWindow* owner) {
+    GtkWindow* gtkWindow = GtkWindowOf(window);
+    GtkWindow* gtkOwner = GtkWindowOf(owner);
+    if (gtkWindow == nullptr || gtkOwner == nullptr) return;
+    gtk_window_set_transient_for(gtkWindow, gtkOwner);
+    gtk_window_set_modal(gtkWindow, TRUE);
+}
+
+void KeepFocusInside(wxTopLevelWindow* frame, wxWindow* fallback) {
+    GtkWindow* window = GtkWindowOf(frame);
+    if (window == nullptr || fallback == nullptr) return;
+    g_signal_connect_data(window, "set-focus", G_CALLBACK(OnSetFocus), new FocusKeeper{frame, fallback}, FreeKeeper,
+                          G_CONNECT_AFTER);
+    g_signal_connect_data(window, "state-flags-changed", G_CALLBACK(OnStateFlagsChanged),
+                          new FocusKeeper{frame, fallback}, FreeKeeper, G_CONNECT_AFTER);
+    frame->Bind(wxEVT_ACTIVATE, [frame, fallback](wxActivateEvent& event) {
+        event.Skip();
+        if (event.GetActive()) frame->CallAfter([frame, fallback] { FocusWhenNothingFocused(frame, fallback); });
+    });
+}
+
+void FocusWhenNothingFocused(wxTopLevelWindow* frame, wxWindow* fallback) {
+    GtkWindow* window = GtkWindowOf(frame);
+    if (window == nullptr || gtk_window_get_focus(window) != nullptr) return;
+    if (!frame->IsActive() || !fallback->IsShownOnScreen() || !fallback->IsEnabled()) return;
+    // GTK's own focus move: wx may still believe fallback focused (it kept
+    // the focus when GTK took it away from the disabled frame) and would do
+    // nothing. The first window that takes the focus inside fallback's
+    // widget: its client area, not the scroll bars around it.
+    gtk_widget_child_focus(fallback->GetHandle(), GTK_DIR_TAB_FORWARD);
+}
