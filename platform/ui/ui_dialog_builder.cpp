@@ -93,11 +93,30 @@ wxWindow* CreateControl(wxWindow* parent, const UiControlTemplate& control, cons
     return nullptr;
 }
 
+// The height of a drop-down list's box: one line of its text in its frame,
+// whether the list holds items yet or not. GTK measures the box by the item
+// it shows, and the template style takes away the theme's minimum height: a
+// list still empty here (filled when its dialog opens) would be a line two
+// pixels high for good. It is measured showing an item of its own for the time.
+int DropListBoxHeight(wxChoice* list) {
+    if (!list->IsEmpty()) return list->GetBestSize().y;
+    list->Append("Ag");
+    list->SetSelection(0);
+    list->InvalidateBestSize();
+    const int height = list->GetBestSize().y;
+    list->SetSelection(wxNOT_FOUND);
+    list->Delete(0);
+    list->InvalidateBestSize();
+    return height;
+}
+
 // A combo box's or drop-down list's template height is that of its dropped
-// list: the box keeps its own height.
-wxRect ControlRect(const UiControlTemplate& control, UiBaseUnits units, const wxWindow* window) {
+// list: the box keeps its own height, one line of text (a combo box's edit
+// field has it, filled or not).
+wxRect ControlRect(const UiControlTemplate& control, UiBaseUnits units, wxWindow* window) {
     wxRect rect = UiDluRect(units, control.x, control.y, control.width, control.height);
-    if (control.kind == UiComboBox || control.kind == UiDropList) rect.height = window->GetBestSize().y;
+    if (control.kind == UiComboBox) rect.height = window->GetBestSize().y;
+    if (control.kind == UiDropList) rect.height = DropListBoxHeight(static_cast<wxChoice*>(window));
     // Arrow buttons squeezed below their own size stop taking clicks: they keep it.
     if (control.kind == UiUpDown) rect.SetSize(window->GetBestSize());
     return rect;

@@ -1,7 +1,8 @@
 // The editor's dialogs: Sensor Configuration's model-dependent controls,
 // validation, scroll bars, beacon checks, immediate changes and what OK
 // stores; the sentence selections with their presets; Comm Setup's port and
-// rate; the monitor and Please Wait.
+// rate; the monitor and Please Wait; every dialog's texts as shown, and
+// Sensor Configuration's two lists on the screen.
 #include <wx/choice.h>
 #include <wx/spinbutt.h>
 
@@ -422,13 +423,135 @@ TEST_F(DialogTest, MonitorStartsWithDotsAndPleaseWaitsCancelReachesTheLink) {
     frame->LinkWindow().HidePleaseWait();
 }
 
-// Every text of every dialog fits its label or field as drawn.
-TEST(DialogTexts, FitTheirControls) {
-    for (const UiDialogTemplate* resource : {&kAboutDialog, &kSentenceSelectDialog, &kResetSelectionDialog,
-                                             &kCommSetupDialog, &kSensorConfigDialog, &kBaseModelDialog,
+namespace {
+
+// The editor's dialogs shown for real, each seen by a check once drawn.
+class DialogTexts : public GpstuneTest {
+protected:
+    // The next dialog shows and check sees it.
+    void ShowThen(std::function<void(wxDialog&)> check) {
+        recorder.AnswerModal(wxID_NONE);
+        shown.Then(std::move(check));
+    }
+    UiShownDialogChecks shown;
+};
+
+}  // namespace
+
+// Every text of every dialog fits its control as the user sees the dialog:
+// opened by its command, filled by its initialisation and shown (Sensor
+// Configuration for each base model, Reset Selection from NMEA Sentence
+// Selections' button, the monitor and Please Wait as the link opens them).
+TEST_F(DialogTexts, FitTheirControlsAsShown) {
+    std::vector<std::string> checked;
+    auto checkTexts = [&checked](wxDialog& dialog) {
+        checked.push_back(dialog.GetTitle().utf8_string());
+        EXPECT_TRUE(dialog.IsShown()) << dialog.GetTitle();
+        EXPECT_EQ(UiTextsThatDoNotFit(dialog), "") << dialog.GetTitle();
+    };
+    shown.Then(checkTexts);
+    ASSERT_NE(Start(wxID_NONE), nullptr);  // the base model dialog shows
+    for (unsigned model = 0; model < 4; ++model) {
+        Config().SetModelDefaults(model);
+        ShowThen([&](wxDialog& dialog) {
+            EXPECT_EQ(static_cast<SensorConfigDlg&>(dialog).BaseModel, static_cast<int>(model));
+            checkTexts(dialog);
+        });
+        Command(CmdSensorConfiguration);
+    }
+    ShowThen([&](wxDialog& dialog) {
+        checkTexts(dialog);
+        ShowThen(checkTexts);
+        wxCommandEvent reset(wxEVT_BUTTON, UiWxId(SelResetButton));
+        reset.SetEventObject(&dialog);
+        dialog.ProcessWindowEvent(reset);
+    });
+    Command(CmdSentenceSelections);
+    ShowThen(checkTexts);
+    Command(CmdCommSetup);
+    ShowThen(checkTexts);
+    Command(CmdAbout);
+    EXPECT_EQ(shown.Pending(), 0u);
+
+    frame->LinkWindow().OpenMonitor();
+    frame->LinkWindow().ShowPleaseWait();
+    UiTestSettle();
+    for (wxDialog* dialog : {static_cast<wxDialog*>(frame->LinkWindow().Monitor()),
+                             static_cast<wxDialog*>(frame->LinkWindow().PleaseWait())}) {
+        ASSERT_NE(dialog, nullptr);
+        checkTexts(*dialog);
+    }
+    frame->LinkWindow().HidePleaseWait();
+    frame->LinkWindow().CloseMonitor();
+
+    // Each template of the editor was seen.
+    std::vector<std::string> templates;
+    for (const UiDialogTemplate* resource : {&kBaseModelDialog, &kSensorConfigDialog, &kSensorConfigDialog,
+                                             &kSensorConfigDialog, &kSensorConfigDialog, &kSentenceSelectDialog,
+                                             &kResetSelectionDialog, &kCommSetupDialog, &kAboutDialog,
                                              &kMonitorDialog, &kPleaseWaitDialog}) {
-        TemplateDialog dialog;
-        ASSERT_TRUE(dialog.CreateFromTemplate(nullptr, *resource));
-        EXPECT_EQ(UiTextsThatDoNotFit(dialog), "") << resource->caption;
+        templates.push_back(resource->caption);
+    }
+    EXPECT_EQ(checked, templates);
+}
+
+// Sensor Configuration draws the DGPS mode and the datum it opens with inside
+// their boxes, for every base model: the screen shows text as wide as the
+// item's name and as high as letters, not a grey line.
+TEST_F(DialogTexts, SensorConfigurationShowsTheDgpsModeAndDatumOnScreen) {
+    ASSERT_NE(Start(), nullptr);
+    const char* const dgpsNames[] = {"None", "WAAS Only", "RTCM Only", "Automatic"};
+    const char* const datums[] = {"Tokyo", "NAD83", "Cape", "WGS 84"};
+    auto datumIndex = [](const std::string& name) {
+        for (int i = 0; i < DATUM_COUNT; ++i) {
+            if (name == DatumName(i)) return i;
+        }
+        return -1;
+    };
+    for (int model = 0; model < 4; ++model) {
+        Config().SetModelDefaults(static_cast<unsigned>(model));
+        const int dgps = model < 2 ? 3 - model : model - 2;  // models 2 and 3 have None and WAAS Only
+        Config().DgpsMode = static_cast<int16_t>(dgps);
+        Config().DatumIndex = static_cast<int16_t>(datumIndex(datums[model]));
+        ASSERT_GE(Config().DatumIndex, 0) << datums[model];
+        ShowThen([&](wxDialog& dialog) {
+            struct Shown {
+                int id;
+                std::string text;
+            };
+            const Shown lists[] = {{CfgDgpsList, dgpsNames[dgps]}, {CfgDatumList, datums[model]}};
+            // The text part of a box: inside its frame, left of the arrow.
+            auto textArea = [&](int id) {
+                wxRect area = dialog.FindWindow(UiWxId(id))->GetScreenRect();
+                area.Deflate(2, 2);
+                area.width -= 22;
+                return area;
+            };
+            auto drawn = [&](const UiShot& shot) {
+                for (const Shown& list : lists) {
+                    const wxRect area = textArea(list.id);
+                    if (UiInkIn(shot, area.x, area.y, area.width, area.height).pixels == 0) return false;
+                }
+                return true;
+            };
+            UiShot shot = UiScreenshot();
+            for (int tries = 0; tries < 20 && !drawn(shot); ++tries) {
+                UiTestSettle(5);
+                shot = UiScreenshot();
+            }
+            ASSERT_GT(shot.width, 0) << "no screenshot";
+            for (const Shown& list : lists) {
+                wxWindow* box = dialog.FindWindow(UiWxId(list.id));
+                const wxRect area = textArea(list.id);
+                const int textWidth = box->GetTextExtent(wxString::FromUTF8(list.text)).x;
+                ASSERT_LT(textWidth, area.width) << list.text << " fits its box";
+                const UiInk ink = UiInkIn(shot, area.x, area.y, area.width, area.height);
+                EXPECT_GT(ink.pixels, 0) << "model " << model << ", " << list.text;
+                EXPECT_GE(ink.Height(), box->GetCharHeight() / 2) << "model " << model << ", " << list.text;
+                EXPECT_NEAR(ink.Width(), textWidth, 3) << "model " << model << ", " << list.text;
+            }
+        });
+        Command(CmdSensorConfiguration);
+        EXPECT_EQ(shown.Pending(), 0u);
     }
 }

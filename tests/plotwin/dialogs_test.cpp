@@ -3,8 +3,10 @@
 // program is inactive), the values copied back on OK and kept on Cancel, the
 // position memory per template, About, Help Contents and the topic window.
 // Dialogs are shown modeless so that a test can work them; the help windows
-// they open modally are answered by the recorder.
+// they open modally are answered by the recorder. The texts check opens each
+// dialog as its command does, modally, and sees it shown.
 #include <wx/checkbox.h>
+#include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 #include <wx/utils.h>
@@ -369,13 +371,70 @@ TEST_F(Dialogs, MenuCommandsOpenTheirDialogs) {
     EXPECT_EQ(window->CtrlDown(), 0);
 }
 
-// Every text of every dialog fits its label or field as drawn.
-TEST(DialogTexts, FitTheirControls) {
-    for (const UiDialogTemplate* resource : {&kAboutDialog, &kDisplayDialog, &kGoToDialog, &kContentsDialog}) {
-        wxDialog dialog;
-        ASSERT_TRUE(CreateTemplateDialog(dialog, nullptr, *resource));
-        EXPECT_EQ(UiTextsThatDoNotFit(dialog), "") << resource->caption;
-    }
+// Every text of every dialog fits its control as the user sees the dialog:
+// opened by its command or button, filled by its initialisation and shown,
+// with every help topic from Help Contents and from the dialogs' Help buttons.
+TEST_F(Dialogs, TextsFitTheirControlsAsShown) {
+    UiShownDialogChecks shown;
+    std::vector<wxString> checked;
+    const std::function<void(wxDialog&)> check = [&checked](wxDialog& dialog) {
+        checked.push_back(dialog.GetTitle());
+        EXPECT_TRUE(dialog.IsShown()) << dialog.GetTitle();
+        EXPECT_EQ(UiTextsThatDoNotFit(dialog), "") << dialog.GetTitle();
+    };
+    auto showThen = [&](std::function<void(wxDialog&)> next) {
+        recorder.AnswerModal(wxID_NONE);
+        shown.Then(std::move(next));
+    };
+    auto press = [](wxDialog& dialog, int button) {
+        wxWindow* control = dialog.FindWindow(UiWxId(button));
+        ASSERT_NE(control, nullptr) << button;
+        wxCommandEvent event(wxEVT_BUTTON, control->GetId());
+        event.SetEventObject(control);
+        control->ProcessWindowEvent(event);
+    };
+    // The dialog, then the help topic its Help button opens.
+    auto withHelp = [&](int helpButton) {
+        return [&, helpButton](wxDialog& dialog) {
+            check(dialog);
+            showThen(check);
+            press(dialog, helpButton);
+        };
+    };
+    auto topic = [](int titleId) { return wxString::FromUTF8(ViewHelpText(titleId)); };
+    std::vector<wxString> expected;
+
+    showThen(withHelp(DisplayHelpButton));
+    Command(PlotwinCmdDisplay);
+    expected.insert(expected.end(), {"Display Settings", topic(ViewHelpDisplayTitle)});
+
+    showThen(withHelp(GoToHelpButton));
+    Command(PlotwinCmdGoTo);
+    expected.insert(expected.end(), {"Go To Point", topic(ViewHelpGoToTitle)});
+
+    showThen([&](wxDialog& dialog) {
+        check(dialog);
+        auto* list = dynamic_cast<wxListBox*>(dialog.FindWindow(UiWxId(HelpTopicList)));
+        ASSERT_NE(list, nullptr);
+        for (unsigned i = 0; i < list->GetCount(); ++i) {
+            list->SetSelection(static_cast<int>(i));
+            showThen(check);
+            press(dialog, HelpDisplayButton);
+        }
+        showThen(check);
+        press(dialog, HelpHelpButton);
+    });
+    Command(PlotwinCmdContents);
+    expected.push_back("Help Contents");
+    for (const ViewHelpTopic& listed : kViewListedTopics) expected.push_back(topic(listed.titleId));
+    expected.push_back(topic(ViewHelpContentsTitle));
+
+    showThen(check);
+    Command(PlotwinCmdAbout);
+    expected.push_back("About Plotwin");
+
+    EXPECT_EQ(shown.Pending(), 0u);
+    EXPECT_EQ(checked, expected);
 }
 
 }  // namespace

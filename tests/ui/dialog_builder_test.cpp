@@ -2,6 +2,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
@@ -202,6 +203,43 @@ TEST(DialogBuilder, BuildsEveryKindWithItsStyles) {
     EXPECT_FALSE(UiFindControl(&dialog, 1151)->IsShown());
     EXPECT_NE(dynamic_cast<wxStaticBitmap*>(UiFindControl(&dialog, 1046)), nullptr);
     EXPECT_EQ(UiFindControl(&dialog, 1)->GetId(), wxID_OK) << "the OK button closes the dialog as wx's own";
+}
+
+// A drop-down list's box is one line of text high whether the template fills
+// the list or its dialog does when it opens (an empty list measured as GTK
+// measures it would be a line two pixels high); so is a combo box, filled or not.
+TEST(DialogBuilder, DropDownBoxesAreOneLineHighFilledOrNot) {
+    const UiControlTemplate controls[] = {
+        {UiDropList, 1001, "Automatic\n2D\n3D", 0, 10, 10, 82, 60},
+        {UiDropList, 1002, "", 0, 10, 30, 82, 100},
+        {UiComboBox, 1003, "0\n1\n2", 0, 10, 50, 40, 58},
+        {UiComboBox, 1004, "", 0, 10, 70, 40, 58},
+    };
+    UiDialogTemplate tmpl{202, "lists", UiDialogCaption, 0, 0, 110, 90, 0, "MS Shell Dlg", 8, 400, controls,
+                          static_cast<int>(std::size(controls))};
+    wxDialog dialog(nullptr, wxID_ANY, "lists");
+    ASSERT_EQ(UiBuildControls(&dialog, tmpl, UiMeasureBaseUnits(UiDialogFont(tmpl))), 1);
+    auto* filled = dynamic_cast<wxChoice*>(UiFindControl(&dialog, 1001));
+    auto* empty = dynamic_cast<wxChoice*>(UiFindControl(&dialog, 1002));
+    ASSERT_NE(filled, nullptr);
+    ASSERT_NE(empty, nullptr);
+    EXPECT_GT(filled->GetSize().y, filled->GetCharHeight());
+    EXPECT_EQ(empty->GetSize().y, filled->GetSize().y);
+    EXPECT_TRUE(empty->IsEmpty()) << "the item it was measured with is gone";
+    EXPECT_EQ(empty->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(UiFindControl(&dialog, 1004)->GetSize().y, UiFindControl(&dialog, 1003)->GetSize().y);
+
+    // Filled as a dialog fills its lists when it opens, then shown: every text fits, in height too.
+    for (const char* item : {"None", "WAAS Only"}) empty->Append(item);
+    empty->SetSelection(1);
+    filled->SetSelection(0);
+    dialog.Show();
+    UiTestSettle();
+    EXPECT_EQ(UiTextsThatDoNotFit(dialog), "");
+    // The check sees a box lower than its text.
+    empty->SetSize(empty->GetSize().x, 2);
+    EXPECT_EQ(UiTextsThatDoNotFit(dialog),
+              "\"wxChoice WAAS Only (height)\" " + std::to_string(filled->GetSize().y) + " > 2\n");
 }
 
 TEST(Label, BreaksLinesAtBlanksToFitUnlessCentredVertically) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/choice.h>
 #include <wx/dialog.h>
 #include <wx/modalhook.h>
 #include <wx/textctrl.h>
+#include <wx/utils.h>
+#include <gtk/gtk.h>
 
 #include <string>
 
@@ -36,6 +39,14 @@ bool TakeFront(std::deque<T>* queue, T* value) {
 void UiTestPump() {
     wxTheApp->ProcessPendingEvents();
     wxTheApp->ProcessIdle();
+}
+
+void UiTestSettle(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->Yield(true);
+        UiTestPump();
+        wxMilliSleep(10);
+    }
 }
 
 UiShot UiScreenshot(const std::string& window) {
@@ -75,6 +86,18 @@ UiInk UiInkIn(const UiShot& shot, int x, int y, int width, int height) {
     }
     if (ink.pixels == 0) ink = UiInk();
     return ink;
+}
+
+int UiShownDialogChecks::Enter(wxDialog* dialog) {
+    if (checks_.empty()) return wxID_NONE;
+    auto check = std::move(checks_.front());
+    checks_.pop_front();
+    dialog->CallAfter([dialog, check] {
+        UiTestSettle();
+        check(*dialog);
+        dialog->EndModal(wxID_CANCEL);
+    });
+    return wxID_NONE;
 }
 
 class UiRecorder::ModalHook : public wxModalDialogHook {
@@ -148,6 +171,44 @@ UiRecorder::~UiRecorder() {
     EXPECT_TRUE(modalAnswers_.empty()) << modalAnswers_.size() << " modal answer(s) left unused";
 }
 
+namespace {
+
+// The height GTK needs to draw a control's content: its text with the
+// padding and frame it has (the template style's for a template control),
+// whatever height wx gave it. wx makes a control's own size its size request,
+// which would count as its minimum: it is lifted while GTK measures.
+int ContentHeight(const wxWindow& control) {
+    auto* widget = static_cast<GtkWidget*>(control.GetHandle());
+    if (widget == nullptr) return 0;
+    int requestWidth = -1, requestHeight = -1;
+    gtk_widget_get_size_request(widget, &requestWidth, &requestHeight);
+    gtk_widget_set_size_request(widget, -1, -1);
+    int minimum = 0, natural = 0;
+    gtk_widget_get_preferred_height(widget, &minimum, &natural);
+    gtk_widget_set_size_request(widget, requestWidth, requestHeight);
+    return minimum;
+}
+
+// The width of an edit field's frame, its border and padding left and right.
+// (wx's GetSizeFromTextSize adds the room left of a right-aligned text too.)
+int FrameWidth(const wxTextCtrl& field) {
+    auto* widget = static_cast<GtkWidget*>(field.GetHandle());
+    GtkStyleContext* style = gtk_widget_get_style_context(widget);
+    GtkBorder border{}, padding{};
+    gtk_style_context_get_border(style, gtk_style_context_get_state(style), &border);
+    gtk_style_context_get_padding(style, gtk_style_context_get_state(style), &padding);
+    return border.left + border.right + padding.left + padding.right;
+}
+
+// What a control shows, to name it in a fault.
+wxString ShownText(const wxWindow& control) {
+    if (const auto* field = dynamic_cast<const wxTextCtrl*>(&control)) return field->GetValue();
+    if (const auto* list = dynamic_cast<const wxChoice*>(&control)) return list->GetStringSelection();
+    return control.GetLabel();
+}
+
+}  // namespace
+
 std::string UiTextsThatDoNotFit(const wxWindow& parent) {
     std::string faults;
     auto check = [&faults](const wxString& text, int width, int room) {
@@ -165,12 +226,15 @@ std::string UiTextsThatDoNotFit(const wxWindow& parent) {
                 label->GetTextExtent(line, &width, &lineHeight, nullptr, nullptr, &font);
                 check(line, width, room.x);
             }
-            // One line is centred and may reach past the top and bottom, as on the original platform.
-            if (lines.size() > 1) check(label->GetLabel() + " (height)", static_cast<int>(lines.size()) * lineHeight, room.y);
-        } else if (const auto* field = dynamic_cast<const wxTextCtrl*>(child)) {
-            const int padding = field->GetSizeFromTextSize(0).x;
-            check(field->GetValue(), field->GetTextExtent(field->GetValue()).x, field->GetSize().x - padding);
+            check(label->GetLabel() + " (height)", static_cast<int>(lines.size()) * lineHeight, room.y);
+            continue;
         }
+        if (const auto* field = dynamic_cast<const wxTextCtrl*>(child); field != nullptr && !field->IsMultiLine()) {
+            check(field->GetValue(), field->GetTextExtent(field->GetValue()).x, field->GetSize().x - FrameWidth(*field));
+        }
+        // No control drawn lower than its text: a drop-down list two pixels high shows a grey line.
+        const wxString name = wxString(child->GetClassInfo()->GetClassName()) + " " + ShownText(*child);
+        check(name + " (height)", ContentHeight(*child), child->GetSize().y);
     }
     return faults;
 }

@@ -4,10 +4,13 @@
 // starts and custom modal dialogs, and answers them from a script.
 #pragma once
 
+#include <wx/dialog.h>
+#include <wx/modalhook.h>
 #include <wx/string.h>
 #include <wx/window.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +19,8 @@
 
 // Handles pending events and idle time: windows destroyed since are deleted.
 void UiTestPump();
+// Lets GTK deliver window events and draw, then runs what they posted: rounds of about 10 ms.
+void UiTestSettle(int rounds = 10);
 
 // What the X server shows of a window ("root": the whole screen), taken with
 // ImageMagick's import, as 8-bit RGB rows; empty when it cannot be taken. It
@@ -36,10 +41,38 @@ struct UiInk {
     int Height() const { return bottom - top + 1; }
 };
 UiInk UiInkIn(const UiShot& shot, int x, int y, int width, int height);
-// The labels (the program layer's) and edit fields among parent's children
-// whose text, as drawn, is wider than the room inside the control: one line
-// each, "<text>" <text width> > <room>; "" when every text fits.
+// The texts among parent's children that do not fit as drawn: a label's (the
+// program layer's) or a one-line edit field's text wider than the room inside
+// the control, a label's lines higher than the label, and any control lower
+// than GTK needs to draw its text in its frame (a drop-down list two pixels
+// high). One line each, "<text>" <size> > <room>, "(height)" after the text
+// for heights; "" when every text fits. Meant for a window as the user sees
+// it: shown, after its initialisation has filled it.
 std::string UiTextsThatDoNotFit(const wxWindow& parent);
+
+// While it lives, each custom modal dialog with a check waiting shows for
+// real (a UiRecorder in place needs AnswerModal(wxID_NONE) for it); once its
+// modal loop runs and GTK has drawn it, the check sees it as the user does,
+// filled by its initialisation, and the dialog ends with Cancel. A check may
+// open another dialog, which takes the next check. Made after the recorder,
+// it comes before it; with no check waiting it leaves the dialog to it.
+class UiShownDialogChecks : public wxModalDialogHook {
+public:
+    UiShownDialogChecks() { Register(); }
+    ~UiShownDialogChecks() override { Unregister(); }
+    UiShownDialogChecks(const UiShownDialogChecks&) = delete;
+    UiShownDialogChecks& operator=(const UiShownDialogChecks&) = delete;
+
+    void Then(std::function<void(wxDialog&)> check) { checks_.push_back(std::move(check)); }
+    size_t Pending() const { return checks_.size(); }
+
+protected:
+    int Enter(wxDialog* dialog) override;
+    void Exit(wxDialog*) override {}
+
+private:
+    std::deque<std::function<void(wxDialog&)>> checks_;
+};
 
 class UiRecorder {
 public:

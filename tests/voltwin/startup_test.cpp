@@ -143,6 +143,20 @@ TEST_F(StartUp, TheReadingBoxesAreEqualAndReadingsOfAnyWidthEndAtTheRightMargin)
     }
 }
 
+// Every text of the window fits its control as the user sees it: shown after
+// start-up, stopped and then with the readings of a run.
+TEST_F(StartUp, TextsFitTheirControlsAsShownStoppedAndRunning) {
+    ASSERT_NE(Start(), nullptr);
+    EXPECT_TRUE(dialog->IsShown());
+    UiTestSettle();
+    EXPECT_EQ(UiTextsThatDoNotFit(*dialog->Panel()), "") << "stopped";
+    SetInputs(-1048576, 2097152, 0, -8388607);
+    Command(VoltwinCmdRun);
+    dialog->OnTimer();
+    UiTestSettle();
+    EXPECT_EQ(UiTextsThatDoNotFit(*dialog->Panel()), "") << "running";
+}
+
 TEST(DataFontFit, TriesAtMostFourHeightsEachNineTenthsOfTheLast) {
     struct Case {
         const char* legend;
