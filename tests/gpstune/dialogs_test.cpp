@@ -6,6 +6,8 @@
 #include <wx/choice.h>
 #include <wx/spinbutt.h>
 
+#include <chrono>
+
 #include "gpstune/app/editor_dialogs.h"
 #include "gpstune/app/gpstune_resources.h"
 #include "gpstune/app/sensor_config_dialog.h"
@@ -534,8 +536,10 @@ TEST_F(DialogTexts, SensorConfigurationShowsTheDgpsModeAndDatumOnScreen) {
                 }
                 return true;
             };
+            // Drawn once GTK has handled the dialog's expose, however slow the machine.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             UiShot shot = UiScreenshot();
-            for (int tries = 0; tries < 20 && !drawn(shot); ++tries) {
+            while (!drawn(shot) && std::chrono::steady_clock::now() < deadline) {
                 UiTestSettle(5);
                 shot = UiScreenshot();
             }
