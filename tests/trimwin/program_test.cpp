@@ -122,6 +122,15 @@ bool HoldsText(const std::string& rgb) {
         if (rgb.compare(at, 3, rgb, 0, 3) != 0) return true;
     return false;
 }
+// Saves once the dialog shows its idle status line; *saved: the status line
+// after the Save. False when either never shows or no Trm.ini is written.
+bool SaveFirst(const std::string& window, std::string* saved) {
+    std::string idle;
+    if (!S::WaitUntil([&] { return HoldsText(idle = StatusPixels(window)); })) return false;
+    S::Keys(window, "alt+s");
+    return S::WaitUntil([&] { return (*saved = StatusPixels(window)) != idle && !TextOf("Trm.ini").empty(); });
+}
+
 // Clicks into Value B (200, 78, 40 x 12 units) and types text over its contents.
 void TypeValueB(const std::string& window, const std::string& text) {
     const auto [w, h] = S::WindowSize(window);
@@ -134,11 +143,8 @@ void TypeValueB(const std::string& window, const std::string& text) {
 TEST_F(Program, TextInValueBIsRefusedAtSaveAndTrmIniStaysAsItWas) {
     const std::string window = StartWithDefaults();
     ASSERT_FALSE(window.empty());
-    std::string idle;
-    ASSERT_TRUE(S::WaitUntil([&] { return HoldsText(idle = StatusPixels(window)); }));
-    S::Keys(window, "alt+s");
     std::string saved;
-    ASSERT_TRUE(S::WaitUntil([&] { return (saved = StatusPixels(window)) != idle && !TextOf("Trm.ini").empty(); }));
+    ASSERT_TRUE(SaveFirst(window, &saved));
     const std::string file = TextOf("Trm.ini");
     const int computed = TraceCount("TrmCompute Exit");
 
@@ -166,11 +172,8 @@ TEST_F(Program, TextInValueBIsRefusedAtSaveAndTrmIniStaysAsItWas) {
 TEST_F(Program, PlacesThatVoltwinCannotReadAreRefusedAtSaveAndTrmIniStaysAsItWas) {
     const std::string window = StartWithDefaults();
     ASSERT_FALSE(window.empty());
-    std::string idle;
-    ASSERT_TRUE(S::WaitUntil([&] { return HoldsText(idle = StatusPixels(window)); }));
-    S::Keys(window, "alt+s");
     std::string saved;
-    ASSERT_TRUE(S::WaitUntil([&] { return (saved = StatusPixels(window)) != idle && !TextOf("Trm.ini").empty(); }));
+    ASSERT_TRUE(SaveFirst(window, &saved));
     const std::string file = TextOf("Trm.ini");
 
     S::Keys(window, "alt+p");
