@@ -445,7 +445,7 @@ TEST(GpstuneSensorCommands, PleaseWaitsCancelEndsResetUnitAndEscapeLeavesTheDial
         ASSERT_TRUE(S::WaitUntil([] { return ResetsReceived("cancel-gpssim.log") >= 2; }));
         ClickCancel(wait);
         const int atClick = ResetsReceived("cancel-gpssim.log");
-        const std::string box = S::WaitForWindow(kResetFail, true, 10000);
+        const std::string box = S::WaitForWindow(kResetFail, true);
         ASSERT_FALSE(box.empty()) << "Cancel did not end Reset Unit: " << ResetsReceived("cancel-gpssim.log")
                                   << " resets, " << atClick << " at the click";
         const int ended = ResetsReceived("cancel-gpssim.log");
@@ -465,7 +465,7 @@ TEST(GpstuneSensorCommands, PleaseWaitsCancelEndsResetUnitAndEscapeLeavesTheDial
         ASSERT_FALSE(wait.empty()) << "Reset Unit showed no Please Wait the second time";
         ASSERT_TRUE(S::WaitUntil([&] { return ResetsReceived("cancel-gpssim.log") > before; }));
         S::Keys(wait, "Escape");
-        const std::string box = S::WaitForWindow(kResetFail, true, 10000);
+        const std::string box = S::WaitForWindow(kResetFail, true);
         ASSERT_FALSE(box.empty()) << "Escape did not end Reset Unit";
         EXPECT_TRUE(Visible(kSensorConfig)) << "Escape closed Sensor Configuration while its command ran";
         const int ended = ResetsReceived("cancel-gpssim.log");
@@ -517,7 +517,7 @@ TEST(GpstuneWindowStack, TheGetConfigurationQuestionStaysAboveTheClickedMonitor)
     ASSERT_TRUE(S::WaitUntil([] { return !Visible(kQuestion); }));
 
     S::Keys(main, "ctrl+n");
-    const std::string again = S::WaitForWindow(kQuestion, true, 5000);
+    const std::string again = S::WaitForWindow(kQuestion, true);
     EXPECT_FALSE(again.empty()) << "Ctrl+N did nothing after the connect with the monitor open";
     if (!again.empty()) S::Keys(again, "alt+n");
     gpstune.Stop(SIGTERM);
@@ -540,7 +540,7 @@ TEST(GpstuneAccelerators, CtrlNWorksAfterPrintPreviewIsClosed) {
     ASSERT_TRUE(S::WaitUntil([] { return !Visible("^Print Preview$"); })) << "Print Preview did not close";
 
     S::Keys(main, "ctrl+n");
-    const std::string box = S::WaitForWindow(kQuestion, true, 5000);
+    const std::string box = S::WaitForWindow(kQuestion, true);
     ASSERT_FALSE(box.empty()) << "Ctrl+N did nothing after Print Preview";
     S::Keys(box, "alt+n");
     ASSERT_TRUE(S::WaitUntil([] { return !Visible(kQuestion); }));

@@ -3,8 +3,9 @@
 // comes), the amplitude key in the title, Ctrl+Q; refused Opens that leave the
 // view on the old file; a click in the scroll bar's trough that pages; small
 // window sizes without complaints on standard error; "/?" and a rejected file
-// end after their boxes without a main window. (The status panes cannot be read from outside as text; the
-// in-process tests check them, the refused Open compares the window's pixels.)
+// end after their boxes without a main window. (The status panes cannot be read
+// from outside as text; the in-process tests check them, the refused Open
+// compares the window's pixels.)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
