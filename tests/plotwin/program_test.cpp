@@ -251,9 +251,7 @@ TEST_F(PlotwinProgram, SmallWindowSizesDrawWithoutComplaints) {
     }
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);
-    const std::string errors = plotwin.Errors();
-    EXPECT_EQ(errors.find("*** BUG ***"), std::string::npos) << errors;
-    EXPECT_EQ(GtkComplaints(errors), "");
+    EXPECT_EQ(GtkComplaints(plotwin.Errors()), "");
 }
 
 TEST_F(PlotwinProgram, UsageAndARejectedFileEndAfterTheirBoxes) {

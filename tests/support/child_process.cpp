@@ -77,7 +77,8 @@ std::string GtkComplaints(const std::string& errors) {
         size_t end = errors.find('\n', start);
         if (end == std::string::npos) end = errors.size();
         const std::string line = errors.substr(start, end - start);
-        if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos) {
+        if (line.find("Gtk-CRITICAL") != std::string::npos || line.find("Gtk-WARNING") != std::string::npos ||
+            line.find("*** BUG ***") != std::string::npos) {
             complaints += line + "\n";
         }
         start = end + 1;

@@ -38,8 +38,9 @@ private:
     std::string pending_;
 };
 
-// The lines of a program's standard error in which GTK complains
-// ("Gtk-CRITICAL", "Gtk-WARNING"), or "" when there are none.
+// The lines of a program's standard error in which GTK or the drawing
+// libraries under it complain ("Gtk-CRITICAL", "Gtk-WARNING", pixman's
+// "*** BUG ***"), or "" when there are none.
 std::string GtkComplaints(const std::string& errors);
 
 // Path of the built simulator program.
