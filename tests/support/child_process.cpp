@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <utility>
 
@@ -84,6 +85,19 @@ std::string GtkComplaints(const std::string& errors) {
         start = end + 1;
     }
     return complaints;
+}
+
+bool ProcessRunning(pid_t pid) {
+    std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (stat == nullptr) return false;
+    char state = 'X';
+    // "pid (name) state ...": the name may hold spaces and parentheses, so the state follows the last ')'.
+    char line[512] = {};
+    const size_t got = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    const char* close = std::strrchr(line, ')');
+    if (got > 0 && close != nullptr && close[1] == ' ') state = close[2];
+    return state != 'Z' && state != 'X' && state != 'x';
 }
 
 std::string ChildProcess::ReadLine() {

@@ -43,6 +43,9 @@ private:
 // "*** BUG ***"), or "" when there are none.
 std::string GtkComplaints(const std::string& errors);
 
+// Whether the process runs: it exists and has not ended (a zombie has).
+bool ProcessRunning(pid_t pid);
+
 // Path of the built simulator program.
 std::string KvrsimPath();
 
