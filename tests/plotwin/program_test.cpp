@@ -282,7 +282,8 @@ TEST_F(PlotwinProgram, UsageAndARejectedFileEndAfterTheirBoxes) {
         const char* argument;
         int exitCode;
     };
-    const Row rows[] = {{"usage", "/?", 0}, {"a rejected file", "text.asc", 1}, {"16 GiB of NUL bytes", "zeros.asc", 1}};
+    const Row rows[] = {
+        {"usage", "/?", 0}, {"a rejected file", "text.asc", 1}, {"16 GiB of NUL bytes", "zeros.asc", 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);
         ChildProcess plotwin(PLOTWIN_PATH, {row.argument});

@@ -123,14 +123,16 @@ TEST_F(ScanDataTest, OpeningReadsABoundedHeaderAndGivesItsVerdict) {
     constexpr int64_t kGiB = int64_t{1} << 30;
     const std::string rest = "\r\n# format=fw\r\n# three\r\n# four\r\n";
     const std::string debug = "# one\r\n# format=fw_debug\r\n";
+    const int64_t debugBytes = static_cast<int64_t>(debug.size());
     const std::string data = "0000000000  0x1  0x2  0x3  0x4  0x00\r\n";
     const auto comment = [](int64_t bytes) { return "#" + std::string(static_cast<size_t>(bytes) - 3, 'c') + "\r\n"; };
-    const std::string unsupported = "Unsupported asc file format in " + ScanFullPath("head.asc") + ", must be fw, fw_hex, fw_debug\n";
-    const std::string tooLong = "Could not read hdr line 2 from " + ScanFullPath("head.asc") + ".\nHeader longer than " +
+    const std::string path = ScanFullPath("head.asc");
+    const std::string unsupported = "Unsupported asc file format in " + path + ", must be fw, fw_hex, fw_debug\n";
+    const std::string tooLong = "Could not read hdr line 2 from " + path + ".\nHeader longer than " +
                                 std::to_string(SCAN_DEBUG_HEADER_LIMIT) + " bytes.";
     const int64_t fixedBound = SCAN_READ_BUFFER;
     const int64_t debugBound = SCAN_DEBUG_HEADER_LIMIT + 3 * SCAN_READ_BUFFER;
-    ScanGenOptions valid = Options(ScanFormatFw, 0);
+    const ScanGenOptions valid = Options(ScanFormatFw, 0);
     const struct {
         const char* legend;
         std::string head;
@@ -152,18 +154,18 @@ TEST_F(ScanDataTest, OpeningReadsABoundedHeaderAndGivesItsVerdict) {
          ScanFormatFw, 0, "", false},
         {"a valid file", ScanGenHeader(valid) + ScanGenLine(valid, 0, 0), 0, fixedBound, ScanFormatFw, 0, "", false},
         {"fw_debug, a \"#\" line of 300 characters", debug + comment(300) + data, 0, debugBound, ScanFormatFwDebug,
-         int64_t(debug.size()) + 300, "", false},
+         debugBytes + 300, "", false},
         {"fw_debug, a \"#\" line of 100000 characters", debug + comment(100002) + data, 0, debugBound,
-         ScanFormatFwDebug, int64_t(debug.size()) + 100002, "", false},
-        {"fw_debug, \"#\" lines up to the scan's limit", debug + comment(SCAN_DEBUG_HEADER_LIMIT - debug.size()) + data,
+         ScanFormatFwDebug, debugBytes + 100002, "", false},
+        {"fw_debug, \"#\" lines up to the scan's limit", debug + comment(SCAN_DEBUG_HEADER_LIMIT - debugBytes) + data,
          0, debugBound, ScanFormatFwDebug, SCAN_DEBUG_HEADER_LIMIT, "", false},
         {"fw_debug, \"#\" lines one byte past the scan's limit",
-         debug + comment(SCAN_DEBUG_HEADER_LIMIT + 1 - debug.size()) + data, 0, debugBound, ScanFormatNone, 0, tooLong,
+         debug + comment(SCAN_DEBUG_HEADER_LIMIT + 1 - debugBytes) + data, 0, debugBound, ScanFormatNone, 0, tooLong,
          true},
         {"fw_debug, a \"#\" line running into NUL bytes", debug + "# cut", kGiB, debugBound, ScanFormatNone, 0, tooLong,
          true},
         {"fw_debug, NUL bytes after the header", debug + "# three\r\n", kGiB, debugBound, ScanFormatFwDebug,
-         int64_t(debug.size()) + 9, "", false},
+         debugBytes + 9, "", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legend);
