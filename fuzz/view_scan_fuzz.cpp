@@ -1,5 +1,6 @@
 // The scan reader over arbitrary files: header recognition, the fw_debug header
-// scan, the data-line scanners and the conversion, with the converted values checked.
+// scan (ending at a line start), the data-line scanners and the conversion, with the
+// converted values checked.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const char* path = FuzzInputFile(data, size);
     if (!OpenAscFile(app, path)) return 0;
     if (app.FormatKind < ScanFormatFw || app.FormatKind > ScanFormatFwDebug || app.TraceCount != 8) abort();
+    // The fw_debug header scan ends at a line start (after a line end) or at the end of the file.
+    const int64_t debugOffset = app.DataOffset[ScanFormatFwDebug];
+    if (app.FormatKind == ScanFormatFwDebug && debugOffset > 0 && static_cast<size_t>(debugOffset) < size &&
+        data[debugOffset - 1] != '\n')
+        abort();
     const int64_t starts[] = {0, static_cast<int64_t>(size % 5), -1};
     for (int64_t point : starts) {
         app.StartPoint = point;

@@ -2,14 +2,19 @@
 // file moved through with Space up to its end (where the read-failure box
 // comes), the amplitude key in the title, Ctrl+Q; refused Opens that leave the
 // view on the old file; a click in the scroll bar's trough that pages; small
-// window sizes without complaints on standard error; "/?" and a rejected file
-// end after their boxes without a main window. (The status panes cannot be read
+// window sizes without complaints on standard error; "/?" and rejected files
+// end after their boxes without a main window, a 16 GiB file of NUL bytes read
+// only as far as its header. (The status panes cannot be read
 // from outside as text; the in-process tests check them, the refused Open
 // compares the window's pixels.)
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "Utilities/View/scangen/scan_generator.h"
@@ -254,20 +259,40 @@ TEST_F(PlotwinProgram, SmallWindowSizesDrawWithoutComplaints) {
     EXPECT_EQ(GtkComplaints(plotwin.Errors()), "");
 }
 
+// Bytes a process has read so far (rchar of /proc/<pid>/io: files, pipes and sockets), -1 when unknown.
+int64_t BytesReadBy(pid_t pid) {
+    std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+    std::string key;
+    int64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return -1;
+}
+
+// The usage box, and the refusal of a text file and of a 16 GiB sparse file of NUL
+// bytes, whose header is read as four lines of at most 254 characters: its box
+// comes after the program has read far less than the file.
 TEST_F(PlotwinProgram, UsageAndARejectedFileEndAfterTheirBoxes) {
+    constexpr int64_t kMostBytesRead = int64_t{256} << 20;
     WriteWholeFile("text.asc", "line 1\nline 2\nline 3\nline 4\n");
+    WriteWholeFile("zeros.asc", "");
+    ASSERT_EQ(truncate("zeros.asc", int64_t{16} << 30), 0);
     struct Row {
         const char* legend;
         const char* argument;
         int exitCode;
     };
-    const Row rows[] = {{"usage", "/?", 0}, {"a rejected file", "text.asc", 1}};
+    const Row rows[] = {
+        {"usage", "/?", 0}, {"a rejected file", "text.asc", 1}, {"16 GiB of NUL bytes", "zeros.asc", 1}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);
         ChildProcess plotwin(PLOTWIN_PATH, {row.argument});
         const std::string box = S::WaitForWindow(kBox, true);
         ASSERT_FALSE(box.empty());
         EXPECT_EQ(S::Capture({"xdotool", "search", "--name", kMain}), "") << "no main window behind the box";
+        const int64_t bytesRead = BytesReadBy(plotwin.Pid());
+        EXPECT_GE(bytesRead, 0) << "no rchar in /proc/" << plotwin.Pid() << "/io";
+        EXPECT_LT(bytesRead, kMostBytesRead);
         S::Keys(box, "Return");
         EXPECT_EQ(plotwin.Stop(0), row.exitCode);
     }

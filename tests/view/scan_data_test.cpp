@@ -92,7 +92,6 @@ TEST_F(ScanDataTest, SecondLinesThatNameNoFormatAreRefused) {
         {"second line last, without a line end", header1 + "# format=fw"},
         {"file ends before line 2", "# format=fw\r\n"},
         {"empty file", ""},
-        {"first line too long is one line, not two", "#" + std::string(300, '-') + "# format=fw\r\n# x\r\n"},
     };
     for (const auto& c : cases) {
         WriteWholeFile("bad.asc", c.bytes);
@@ -106,9 +105,91 @@ TEST_F(ScanDataTest, SecondLinesThatNameNoFormatAreRefused) {
         EXPECT_EQ(app.DataFileName, "bad.asc") << c.legend << ": names are set before the check";
     }
     EXPECT_TRUE(recorder.Messages().empty());
-    // A first line of 300 characters before a real format line is still one line.
-    WriteWholeFile("long.asc", std::string(300, '#') + "\r\n# format=fw\r\n");
-    EXPECT_EQ(OpenAscFile(app, "long.asc"), 1) << app.ErrorText;
+}
+
+// A file written from byte 0 as head, then NUL bytes (a hole) up to nulsTo when that is set.
+void WriteWithHole(const char* path, const std::string& head, int64_t nulsTo) {
+    WriteWholeFile(path, head);
+    if (nulsTo > 0) {
+        ASSERT_EQ(truncate(path, nulsTo), 0);
+    }
+}
+
+// Opening reads the header as lines of at most 254 characters, a longer line being
+// read as pieces that each count as a line; the fw_debug header scan continues a long
+// "#" line over its pieces and stops at its byte limit. Whatever lies behind, an open
+// reads a bounded number of bytes and gives its verdict.
+TEST_F(ScanDataTest, OpeningReadsABoundedHeaderAndGivesItsVerdict) {
+    constexpr int64_t kGiB = int64_t{1} << 30;
+    const std::string rest = "\r\n# format=fw\r\n# three\r\n# four\r\n";
+    const std::string debug = "# one\r\n# format=fw_debug\r\n";
+    const int64_t debugBytes = static_cast<int64_t>(debug.size());
+    const std::string data = "0000000000  0x1  0x2  0x3  0x4  0x00\r\n";
+    const auto comment = [](int64_t bytes) { return "#" + std::string(static_cast<size_t>(bytes) - 3, 'c') + "\r\n"; };
+    const std::string path = ScanFullPath("head.asc");
+    const std::string unsupported = "Unsupported asc file format in " + path + ", must be fw, fw_hex, fw_debug\n";
+    const std::string tooLong = "Could not read hdr line 2 from " + path + ".\nHeader longer than " +
+                                std::to_string(SCAN_DEBUG_HEADER_LIMIT) + " bytes.";
+    const int64_t fixedBound = SCAN_READ_BUFFER;
+    const int64_t debugBound = SCAN_DEBUG_HEADER_LIMIT + 3 * SCAN_READ_BUFFER;
+    const ScanGenOptions valid = Options(ScanFormatFw, 0);
+    const struct {
+        const char* legend;
+        std::string head;
+        int64_t nulsTo;        // 0: no hole
+        int64_t mostBytes;     // read by the open at most
+        int kind;              // accepted as; ScanFormatNone when refused
+        int64_t dataOffset;    // fw_debug: the first data line's byte
+        std::string refusal;   // ErrorText of a refused file
+        bool shown;            // the refusal shown at once
+    } cases[] = {
+        {"NUL bytes from byte 0", "", kGiB, fixedBound, ScanFormatNone, 0, unsupported, false},
+        {"first line of 253 characters", std::string(253, 'a') + rest, 0, fixedBound, ScanFormatFw, 0, "", false},
+        {"first line of 254 characters", std::string(254, 'a') + rest, 0, fixedBound, ScanFormatFw, 0, "", false},
+        {"first line of 255 characters", std::string(255, 'a') + rest, 0, fixedBound, ScanFormatNone, 0, unsupported,
+         false},
+        {"first line of 300 characters", std::string(300, 'a') + rest, 0, fixedBound, ScanFormatNone, 0, unsupported,
+         false},
+        {"the format line as the second piece of a first line", std::string(254, 'a') + rest.substr(2), 0, fixedBound,
+         ScanFormatFw, 0, "", false},
+        {"a valid file", ScanGenHeader(valid) + ScanGenLine(valid, 0, 0), 0, fixedBound, ScanFormatFw, 0, "", false},
+        {"fw_debug, a \"#\" line of 300 characters", debug + comment(300) + data, 0, debugBound, ScanFormatFwDebug,
+         debugBytes + 300, "", false},
+        {"fw_debug, a \"#\" line of 100000 characters", debug + comment(100002) + data, 0, debugBound,
+         ScanFormatFwDebug, debugBytes + 100002, "", false},
+        {"fw_debug, \"#\" lines up to the scan's limit", debug + comment(SCAN_DEBUG_HEADER_LIMIT - debugBytes) + data,
+         0, debugBound, ScanFormatFwDebug, SCAN_DEBUG_HEADER_LIMIT, "", false},
+        {"fw_debug, \"#\" lines one byte past the scan's limit",
+         debug + comment(SCAN_DEBUG_HEADER_LIMIT + 1 - debugBytes) + data, 0, debugBound, ScanFormatNone, 0, tooLong,
+         true},
+        {"fw_debug, a \"#\" line running into NUL bytes", debug + "# cut", kGiB, debugBound, ScanFormatNone, 0, tooLong,
+         true},
+        {"fw_debug, NUL bytes after the header", debug + "# three\r\n", kGiB, debugBound, ScanFormatFwDebug,
+         debugBytes + 9, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.legend);
+        WriteWithHole("head.asc", c.head, c.nulsTo);
+        recorder.Messages().clear();
+        app.FormatKind = ScanFormatNone;
+        const int64_t before = ScanFileBytesRead();
+        const int opened = OpenAscFile(app, "head.asc");
+        EXPECT_LE(ScanFileBytesRead() - before, c.mostBytes);
+        EXPECT_EQ(opened, c.kind != ScanFormatNone ? 1 : 0) << app.ErrorText;
+        if (opened) {
+            EXPECT_EQ(app.FormatKind, c.kind);
+            if (c.kind == ScanFormatFwDebug) {
+                EXPECT_EQ(app.DataOffset[ScanFormatFwDebug], c.dataOffset);
+            }
+            EXPECT_TRUE(recorder.Messages().empty());
+        } else {
+            EXPECT_EQ(app.ErrorText, c.refusal);
+            ASSERT_EQ(recorder.Messages().size(), c.shown ? 1u : 0u);
+            if (c.shown) {
+                EXPECT_EQ(recorder.Undated(recorder.Messages()[0]), c.refusal + "\n");
+            }
+        }
+    }
 }
 
 TEST_F(ScanDataTest, DebugHeaderScanFindsTheFirstDataLine) {
@@ -134,11 +215,12 @@ TEST_F(ScanDataTest, DebugHeaderScanFindsTheFirstDataLine) {
     ASSERT_EQ(ReadAscPoints(app, 2, 1), 1);
     ExpectRow(0, options, 2, "point 2");
 
-    // A "#" line longer than the line buffer ends the scan after itself, not inside.
-    options.headerLines = {400, 30};
+    // A "#" line longer than 254 characters after the format line ends the scan after
+    // itself, not inside.
+    options.headerLines = {20, 400, 30};
     Generate("longhdr.asc", options);
     ASSERT_EQ(OpenAscFile(app, "longhdr.asc"), 1) << app.ErrorText;
-    EXPECT_EQ(app.DataOffset[ScanFormatFwDebug], 400 + 19 + 30);
+    EXPECT_EQ(app.DataOffset[ScanFormatFwDebug], 20 + 19 + 400 + 30);
     ASSERT_EQ(ReadAscPoints(app, 0, 3), 3);
     ExpectRow(2, options, 2, "after a long header line");
 }

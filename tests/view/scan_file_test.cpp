@@ -57,8 +57,7 @@ TEST(ScanFileTest, ReadsLinesOfAtMost254CharactersWithEitherLineEnd) {
 }
 
 // A region without line ends (here 64 MiB of NUL bytes, a hole of a sparse file) is read
-// a line of 254 characters at a time, not up to the far line end behind it; the rest
-// of a cut line is dropped only when asked for.
+// a line of 254 characters at a time, not up to the far line end behind it.
 TEST(ScanFileTest, ARegionWithoutLineEndsIsReadOnlyAsFarAsItsLines) {
     constexpr int64_t kRegion = int64_t{64} << 20;
     WriteWholeFile("holes.txt", "first\r\n");
@@ -83,12 +82,6 @@ TEST(ScanFileTest, ARegionWithoutLineEndsIsReadOnlyAsFarAsItsLines) {
         ASSERT_EQ(ScanFileTell(&file), 7 + (index + 1) * int64_t{SCAN_LINE_CHARS}) << "line " << index;
     }
     EXPECT_LE(ScanFileBytesRead() - before, SCAN_READ_BUFFER) << "read beyond the 101 lines";
-
-    // Dropping the rest of the cut line reads on to its end, CR LF here.
-    EXPECT_EQ(ScanFileSkipLine(&file, &cause), 2);
-    ASSERT_EQ(ScanFileReadLine(&file, line, &ending, &cause), 1);
-    EXPECT_STREQ(line, "last\n");
-    EXPECT_EQ(ScanFileSkipLine(&file, &cause), 0) << "at the end of the file";
     ScanFileClose(&file);
 }
 

@@ -164,23 +164,6 @@ int ScanFileReadLine(ScanFile* file, char* line, int* lineEndBytes, int* cause) 
     return 1;
 }
 
-int ScanFileSkipLine(ScanFile* file, int* cause) {
-    char last = '\0';
-    for (;;) {
-        const int available = Fill(file, 1, cause);
-        if (available <= 0) return available;
-        const char* start = file->buffer + file->begin;
-        const char* newline = static_cast<const char*>(std::memchr(start, '\n', available));
-        const int count = newline != nullptr ? static_cast<int>(newline - start) : available;
-        if (count > 0) last = start[count - 1];
-        file->begin += count;
-        if (newline != nullptr) {
-            file->begin += 1;
-            return last == '\r' ? 2 : 1;
-        }
-    }
-}
-
 int64_t ScanFileBytesRead() { return bytesRead.load(std::memory_order_relaxed); }
 
 std::string ScanFullPath(const char* path) {

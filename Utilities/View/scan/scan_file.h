@@ -56,9 +56,6 @@ int64_t ScanFileTell(const ScanFile* file);
 // without an end, SCAN_LINE_CUT for a longer line: its first SCAN_LINE_CHARS characters
 // are the line and the next read starts after them.
 int ScanFileReadLine(ScanFile* file, char* line, int* lineEndBytes, int* cause);
-// Reads and drops the rest of a cut line up to and including its end, however far:
-// the end's bytes (2 CR LF, 1 LF), 0 when the file ends first, -1 on a read failure with *cause.
-int ScanFileSkipLine(ScanFile* file, int* cause);
 // Bytes read from files through this layer in this process so far.
 int64_t ScanFileBytesRead();
 

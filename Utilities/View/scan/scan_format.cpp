@@ -132,22 +132,27 @@ int ScanDataLine(int kind, const char* line, int32_t* row) {
 }
 
 int ScanDebugHeaderEnd(ScanFile* file, int64_t* offset, int* linesRead, int* cause) {
-    char line[SCAN_LINE_SIZE] = "#";
+    char line[SCAN_LINE_SIZE];
     int lines = 0;
-    int64_t position = 0;
-    while (line[0] == '#') {
-        position = ScanFileTell(file);
+    int64_t lineStart = 0;
+    bool atLineStart = true;  // else the next piece continues a cut "#" line
+    for (;;) {
+        if (atLineStart) lineStart = ScanFileTell(file);
         int ending = 0;
-        int got = ScanFileReadLine(file, line, &ending, cause);
-        if (got > 0 && ending == SCAN_LINE_CUT && line[0] == '#' && ScanFileSkipLine(file, cause) < 0) got = -1;
+        const int got = ScanFileReadLine(file, line, &ending, cause);
         if (got < 0) {
             *linesRead = lines;
             return -1;
         }
-        if (got == 0) break;
-        ++lines;
+        if (got == 0 || (atLineStart && line[0] != '#')) break;
+        if (ScanFileTell(file) > SCAN_DEBUG_HEADER_LIMIT) {
+            *linesRead = lines;
+            return 0;
+        }
+        atLineStart = ending != SCAN_LINE_CUT;
+        if (atLineStart) ++lines;
     }
-    *offset = position;
+    *offset = lineStart;
     *linesRead = lines;
     return 1;
 }

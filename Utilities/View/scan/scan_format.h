@@ -44,7 +44,13 @@ int64_t ScanFixedDataOffset(int kind, int lineEndBytes);
 // whole pattern matched, 0 otherwise.
 int ScanDataLine(int kind, const char* line, int32_t* row);
 
+// Bytes the fw_debug header scan reads at most: its "#" lines must end within them.
+constexpr int64_t SCAN_DEBUG_HEADER_LIMIT = int64_t{1} << 20;
+
 // The fw_debug header scan of an open file from its start: the byte where the first
 // line not beginning with "#" starts, or the file's length when every line does.
-// 1 with *offset; -1 on a read failure with *linesRead (lines read before it) and *cause.
+// Lines are read in pieces of at most SCAN_LINE_CHARS characters; the pieces after the
+// first of a longer "#" line continue it and start no line. 1 with *offset; 0 when the
+// "#" lines run past SCAN_DEBUG_HEADER_LIMIT bytes, -1 on a read failure with *cause;
+// *linesRead: the whole lines read (before the failing one).
 int ScanDebugHeaderEnd(ScanFile* file, int64_t* offset, int* linesRead, int* cause);

@@ -22,39 +22,39 @@ void SetOpenFailure(ViewAppState& app, const char* path, int cause) {
     app.ErrorText += "  Please cancel or choose again.\n";
 }
 
-// Shows a header line that could not be read.
-void ReportHeaderFailure(ViewAppState& app, int linesRead, int cause) {
+// ErrorText naming a header line that could not be read (linesRead lines before it).
+void SetHeaderFailure(ViewAppState& app, int linesRead) {
     app.ErrorText = "Could not read hdr line " + std::to_string(linesRead) + " from " + app.DataFilePath + ".\n";
-    FileCauseText(app, cause);
-    ReportError(app);
 }
 
-// Reads the first four header lines: 1 with the second (empty when the file ends
-// before it) and the first line's end bytes; 0 after showing a read failure.
+// Reads the first four header lines of at most SCAN_LINE_CHARS characters each, a longer
+// line being read as pieces that each count as a line: 1 with the second (empty when
+// the file ends before it) and the first line end read (2 when there is none); 0 after
+// showing a read failure.
 int ReadFixedHeader(ViewAppState& app, ScanFile* file, char* second, int* lineEndBytes) {
     second[0] = '\0';
-    *lineEndBytes = 2;
+    *lineEndBytes = 0;
     char line[SCAN_LINE_SIZE];
     for (int index = 0; index < SCAN_FIXED_HEADER_LINES; ++index) {
         int cause = 0;
         int ending = 0;
-        int got = ScanFileReadLine(file, line, &ending, &cause);
-        if (got > 0 && ending == SCAN_LINE_CUT) {  // a long header line is one line
-            ending = ScanFileSkipLine(file, &cause);
-            if (ending < 0) got = -1;
-        }
+        const int got = ScanFileReadLine(file, line, &ending, &cause);
         if (got < 0) {
-            ReportHeaderFailure(app, index, cause);
+            SetHeaderFailure(app, index);
+            FileCauseText(app, cause);
+            ReportError(app);
             return 0;
         }
         if (got == 0) break;
-        if (index == 0) *lineEndBytes = ending != 0 ? ending : 2;
+        if (*lineEndBytes == 0 && ending > 0) *lineEndBytes = ending;
         if (index == 1) std::copy(line, line + SCAN_LINE_SIZE, second);
     }
+    if (*lineEndBytes == 0) *lineEndBytes = 2;
     return 1;
 }
 
-// The fw_debug header scan by a second open of the same path: 1 with *offset, else 0.
+// The fw_debug header scan by a second open of the same path: 1 with *offset, else 0
+// (a read failure or "#" lines past the scan's limit shown).
 int ScanDebugHeader(ViewAppState& app, const char* path, int64_t* offset) {
     ScanFile file;
     int cause = 0;
@@ -66,11 +66,14 @@ int ScanDebugHeader(ViewAppState& app, const char* path, int64_t* offset) {
     int linesRead = 0;
     const int result = ScanDebugHeaderEnd(&file, offset, &linesRead, &cause);
     ScanFileClose(&file);
-    if (result < 0) {
-        ReportHeaderFailure(app, linesRead, cause);
-        return 0;
-    }
-    return 1;
+    if (result > 0) return 1;
+    SetHeaderFailure(app, linesRead);
+    if (result < 0)
+        FileCauseText(app, cause);
+    else
+        app.ErrorText += "Header longer than " + std::to_string(SCAN_DEBUG_HEADER_LIMIT) + " bytes.";
+    ReportError(app);
+    return 0;
 }
 
 // The byte of a point, or -1 when it lies before the data or past 64 bits.
