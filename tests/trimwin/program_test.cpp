@@ -1,12 +1,17 @@
 // Trimwin as a whole program on the simulator program (kvrsim), driven by its
 // keys with xdotool: a calibration measured and saved, the simulator dying
 // during a measurement, rapid Measure clicks, text in a value field and places
-// Voltwin cannot read refused at Save, and Help without an editor.
+// Voltwin cannot read refused at Save, and Help without an editor and with one
+// (each editor reaped once it ends).
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/voltwin/program_session.h"
 
 namespace {
@@ -214,7 +219,8 @@ TEST_F(Program, LabelMnemonicsFocusTheirFieldAndShortcutsWorkFromADigitsField) {
     EXPECT_EQ(S::WaitExit(trimwin), 0) << "Alt+X from Places did not exit";
 }
 
-// Help with no editor to be had: the editor started ends at once.
+// Help with no editor to be had: the editor started ends at once, its failure
+// is shown, and it is reaped.
 TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
     session.WithoutEditor();
     const std::string window = StartWithDefaults();
@@ -222,6 +228,26 @@ TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
     S::Keys(window, "F1");
     const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/Calibrate/TrmHelp.txt";
     DismissBox("Could not open " + help + " with editor notepad.exe\n(error# 3)");
+    EXPECT_TRUE(S::WaitForNoDefunctChild(trimwin));
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin), 0);
+}
+
+// An editor that ends at once is reaped, and the next Help starts another.
+TEST_F(Program, EachHelpEditorIsReapedOnceItEnds) {
+    WriteWholeFile("stub-editor", "#!/bin/sh\necho \"$1\" >> editor-args.txt\n");
+    ASSERT_EQ(chmod("stub-editor", 0755), 0);
+    WriteWholeFile("test.ini", "EditorName = \"" + std::filesystem::absolute("stub-editor").string() + "\"\n");
+    trimwin = session.StartProgram(TRIMWIN_PATH, "trimwin", {"test.ini"});
+    const std::string window = S::WaitForWindow(kDialog, true);
+    ASSERT_FALSE(window.empty());
+    const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/Calibrate/TrmHelp.txt\n";
+    for (const std::string& opened : {help, help + help}) {
+        S::Keys(window, "F1");
+        EXPECT_TRUE(S::WaitUntil([&] { return TextOf("editor-args.txt") == opened; })) << TextOf("editor-args.txt");
+        EXPECT_TRUE(S::WaitForNoDefunctChild(trimwin));
+    }
+    EXPECT_EQ(S::Errors("trimwin"), "") << "no box";
     S::Keys(window, "Escape");
     EXPECT_EQ(S::WaitExit(trimwin), 0);
 }

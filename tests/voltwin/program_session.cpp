@@ -155,6 +155,10 @@ int ProgramSession::WaitExit(pid_t pid, int deadlineMs) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
+bool ProgramSession::WaitForNoDefunctChild(pid_t pid, int deadlineMs) {
+    return WaitUntil([&] { return DefunctChildren(pid).empty(); }, deadlineMs);
+}
+
 std::string ProgramSession::Errors(const std::string& name, int n) { return TextOf(name + std::to_string(n) + ".err"); }
 
 std::string ProgramSession::VoltwinErrors(int n) { return Errors("voltwin", n); }

@@ -53,6 +53,9 @@ public:
     pid_t StartVoltwin(const std::vector<std::string>& arguments = {});
     // Exit status once it ended within the deadline, else -1.
     static int WaitExit(pid_t pid, int deadlineMs = kDeadlineMs);
+    // Waits until every child of the program that has ended was reaped; false
+    // when one is still defunct at the deadline.
+    static bool WaitForNoDefunctChild(pid_t pid, int deadlineMs = kDeadlineMs);
     // The standard error of the n-th Voltwin started (from 1).
     static std::string VoltwinErrors(int n = 1);
 
