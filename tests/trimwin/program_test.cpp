@@ -12,6 +12,7 @@
 #include <string>
 
 #include "tests/support/test_files.h"
+#include "tests/trimwin/program_views.h"
 #include "tests/voltwin/program_session.h"
 
 namespace {
@@ -20,14 +21,6 @@ using S = ProgramSession;
 
 const char kBox[] = "^Trimwin$";  // the caption of the program's message boxes
 const char kDialog[] = "^KVRxTN Calibration$";
-
-// How often a line occurs in the standard output of the first Trimwin (its engine's traces).
-int TraceCount(const std::string& line) {
-    const std::string text = TextOf("trimwin1.out");
-    int count = 0;
-    for (size_t at = 0; (at = text.find(line, at)) != std::string::npos; at += line.size()) ++count;
-    return count;
-}
 
 class Program : public testing::Test {
 protected:
@@ -114,11 +107,6 @@ TEST_F(Program, MeasureClicksMadeWhileOneRunsAreDropped) {
     EXPECT_EQ(TraceCount("TrmMeasure Enter"), 1);
 }
 
-// A part of the dialog in its template's dialog units (253 x 201): its pixels.
-std::string DialogPixels(const std::string& window, int x, int y, int width, int height) {
-    const auto [w, h] = S::WindowSize(window);
-    return S::Pixels(window, x * w / 253, y * h / 201, width * w / 253, height * h / 201);
-}
 // The inside of the status line (12, 159, 229 x 10 units).
 std::string StatusPixels(const std::string& window) { return DialogPixels(window, 13, 160, 227, 8); }
 // Whether the pixels hold more than one colour (text is drawn on them).
