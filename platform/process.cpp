@@ -107,20 +107,3 @@ int PlatformProcessRunning(PlatformProcess* process, int* error) {
     process->exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return 0;
 }
-
-int PlatformProcessPeek(const PlatformProcess* process, int* exitCode) {
-    if (process == nullptr || process->pid <= 0) return -1;
-    if (process->ended) {
-        if (exitCode != nullptr) *exitCode = process->exitCode;
-        return 0;
-    }
-    siginfo_t info{};
-    if (waitid(P_PID, static_cast<id_t>(process->pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) return -1;
-    if (info.si_pid == 0) return 1;
-    if (exitCode != nullptr) *exitCode = info.si_code == CLD_EXITED ? info.si_status : 128 + info.si_status;
-    return 0;
-}
-
-void PlatformProcessRelease(PlatformProcess* process) {
-    if (process != nullptr) *process = PlatformProcess{0, 0, 0};
-}

@@ -32,11 +32,3 @@ int PlatformProcessStart(const char* program, const char* const* arguments, Plat
 // 1 while the process runs; 0 once it has ended (exit code in the record);
 // -1 when it cannot be asked (an empty record, or waitpid failed: errno in *error).
 int PlatformProcessRunning(PlatformProcess* process, int* error = nullptr);
-
-// The process's state without reaping it (a later PlatformProcessRunning
-// still sees the end): 1 while it runs; 0 once it has ended, its exit status
-// (or 128 + the signal) in *exitCode; -1 when it cannot be asked.
-int PlatformProcessPeek(const PlatformProcess* process, int* exitCode);
-
-// Forgets the process (it keeps running if it still does).
-void PlatformProcessRelease(PlatformProcess* process);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <list>
 #include <string>
+#include <utility>
 
 #include "VMX/vmx_state.h"
 #include "platform/install_path.h"
@@ -18,7 +19,7 @@ constexpr char kCannotOpen[] = "Could not open %s with editor %s";
 constexpr int kPathSize = 4096;
 constexpr int kWatchPeriodMs = 100;
 constexpr int kWatchChecks = 50;  // an editor that fails does so within these five seconds
-constexpr int kReapPeriodMs = 1000;  // a released program still running after them
+constexpr int kReapPeriodMs = 1000;  // an opener still running after them
 
 VmxHostShowFunction showFunction = nullptr;
 char iniTail[QN_MESSAGE_SIZE] = "";
@@ -45,44 +46,30 @@ long MessageIcon(int kind) {
     }
 }
 
-// Watches a started program for a few seconds from the event loop and warns
-// when it ends with a failure; a released program is then still watched, more
-// slowly, until it has ended and been reaped.
+// Watches a started opener from the event loop: it warns when the opener
+// ends with a failure within its first checks, and it goes on, more slowly,
+// until the opener has ended and been reaped.
 class OpenerWatch : public wxTimer {
 public:
-    OpenerWatch(PlatformProcess process, const char* failureText, VmxOpener opener)
-        : process_(process), failureText_(failureText), reap_(opener == VmxOpener::Released) {
+    OpenerWatch(VmxOpener opener, const char* failureText) : opener_(std::move(opener)), failureText_(failureText) {
         Start(kWatchPeriodMs);
     }
     bool Done() const { return !IsRunning(); }
 
     void Notify() override {
-        int exitCode = 0;
-        const int state = reap_ ? Reap(&exitCode) : PlatformProcessPeek(&process_, &exitCode);
+        const int state = PlatformProcessRunning(opener_.get());
         if (state == 1) {
-            if (checks_ < kWatchChecks && ++checks_ == kWatchChecks) {
-                if (reap_)
-                    Start(kReapPeriodMs);
-                else
-                    Stop();
-            }
+            if (checks_ < kWatchChecks && ++checks_ == kWatchChecks) Start(kReapPeriodMs);
             return;
         }
         Stop();
-        if (state == 0 && exitCode != 0 && checks_ < kWatchChecks) VmxHostOpenFailed(failureText_.c_str(), exitCode);
+        if (state == 0 && opener_->exitCode != 0 && checks_ < kWatchChecks)
+            VmxHostOpenFailed(failureText_.c_str(), opener_->exitCode);
     }
 
 private:
-    // The state as PlatformProcessRunning gives it, reaping an ended process; its exit status in *exitCode.
-    int Reap(int* exitCode) {
-        const int state = PlatformProcessRunning(&process_);
-        *exitCode = process_.exitCode;
-        return state;
-    }
-
-    PlatformProcess process_;
+    VmxOpener opener_;
     std::string failureText_;
-    bool reap_;
     int checks_ = 0;
 };
 
@@ -94,10 +81,24 @@ void VmxHostOpenFailed(const char* failureText, int error) {
     VmxMessageSend(VmxKindWarning, 0, "%s\n(error# %d)", failureText, error);
 }
 
-void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText, VmxOpener opener) {
-    if (process.pid <= 0) return;
-    watches.remove_if([](const OpenerWatch& watch) { return watch.Done(); });
-    watches.emplace_back(process, failureText, opener);
+VmxOpener VmxHostStartOpener(const char* program, const char* file, const char* failureText) {
+    const char* const arguments[] = {file, nullptr};
+    auto opener = std::make_shared<PlatformProcess>();
+    int error = 0;
+    if (!UiStartProgram(program, arguments, opener.get(), &error)) {
+        VmxHostOpenFailed(failureText, error);
+        return nullptr;
+    }
+    if (opener->pid > 0) {
+        watches.remove_if([](const OpenerWatch& watch) { return watch.Done(); });
+        watches.emplace_back(opener, failureText);
+    }
+    return opener;
+}
+
+int VmxHostOpenerRunning(const VmxOpener& opener) {
+    if (opener == nullptr || opener->pid <= 0) return 0;
+    return PlatformProcessRunning(opener.get());
 }
 
 void VmxHostInstall(VmxHostShowFunction show, const char* iniErrorTail) {
@@ -126,26 +127,15 @@ wxString VmxHostText(const char* text) {
     return (utf8.empty() && text[0] != '\0') ? wxString::From8BitData(text) : utf8;
 }
 
-int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess* slot) {
-    if (slot->pid > 0) {
-        if (PlatformProcessRunning(slot) == 1) return -1;
-        PlatformProcessRelease(slot);
-    }
-    const char* const arguments[] = {file, nullptr};
-    PlatformProcess process{};
-    int error = 0;
+int VmxHostOpenEditor(const char* editorName, const char* file, VmxOpener* slot) {
+    if (VmxHostOpenerRunning(*slot) == 1) return -1;
     char failure[QN_MESSAGE_SIZE];
     snprintf(failure, sizeof failure, kCannotOpen, file, editorName);
-    if (!UiStartProgram(editorName, arguments, &process, &error)) {
-        VmxHostOpenFailed(failure, error);
-        return 0;
-    }
-    *slot = process;
-    VmxHostWatchOpener(process, failure, VmxOpener::Kept);
-    return 1;
+    *slot = VmxHostStartOpener(editorName, file, failure);
+    return *slot != nullptr ? 1 : 0;
 }
 
-int VmxHostOpenHelp(const char* editorName, const char* windowsPath, PlatformProcess* slot) {
+int VmxHostOpenHelp(const char* editorName, const char* windowsPath, VmxOpener* slot) {
     char path[kPathSize];
     int error = 0;
     if (!PlatformInstallPath(windowsPath, path, sizeof path, &error)) {

@@ -6,6 +6,8 @@
 #include <wx/string.h>
 #include <wx/window.h>
 
+#include <memory>
+
 #include "platform/process.h"
 
 // The program's way to show a formatted message: a box, and its own reaction
@@ -32,22 +34,25 @@ wxString VmxHostText(const char* text);
 
 // The warning "<failureText>\n(error# <error>)" through the engine's message function.
 void VmxHostOpenFailed(const char* failureText, int error);
-// Whether the caller keeps the started opener's record (and so reaps it itself)
-// or releases it to the watch.
-enum class VmxOpener { Kept, Released };
-// Watches a started opener (editor or viewer) for a few seconds from the event
-// loop: when it ends with a failure (no program to open the file with),
-// VmxHostOpenFailed with its exit status. A kept opener is not reaped; a
-// released one is reaped once it ends, however long it runs. A record without
-// a process (pid 0) is not watched.
-void VmxHostWatchOpener(const PlatformProcess& process, const char* failureText, VmxOpener opener);
+
+// A started opener (editor or viewer): its process record, shared by the slot
+// that keeps it and the watch that reaps it; empty for none.
+using VmxOpener = std::shared_ptr<PlatformProcess>;
+
+// Starts program on file, from an argument vector, without waiting. When it
+// cannot be started: the warning failureText with the error number, and an
+// empty opener. A started opener is watched from the event loop: when it ends
+// with a failure within its first five seconds, the warning failureText with
+// its exit status; and whenever it ends, however long it runs, it is reaped.
+VmxOpener VmxHostStartOpener(const char* program, const char* file, const char* failureText);
+// 1 while the opener runs; 0 when there is none or it has ended; -1 when its
+// state cannot be read.
+int VmxHostOpenerRunning(const VmxOpener& opener);
 
 // Starts the editor program editorName (a settings value such as "notepad.exe")
-// on file, from an argument vector, into *slot. -1: the editor that the slot
-// holds still runs, nothing is started (the caller says so); 1: started;
-// 0: it could not be started, and the warning "Could not open <file> with
-// editor <editor>\n(error# <n>)" was given through the engine's message
-// function. The started editor is watched (VmxHostWatchOpener, kept) for the same warning.
-int VmxHostOpenEditor(const char* editorName, const char* file, PlatformProcess* slot);
+// on file into *slot. -1: the editor that the slot holds still runs, nothing
+// is started (the caller says so); 1: started; 0: it could not be started.
+// Its failure text is "Could not open <file> with editor <editor>".
+int VmxHostOpenEditor(const char* editorName, const char* file, VmxOpener* slot);
 // The same for a help text named by its Windows install path ("\QN\KVRXTN\...").
-int VmxHostOpenHelp(const char* editorName, const char* windowsPath, PlatformProcess* slot);
+int VmxHostOpenHelp(const char* editorName, const char* windowsPath, VmxOpener* slot);

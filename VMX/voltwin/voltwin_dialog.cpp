@@ -133,7 +133,7 @@ void CVmxDlg::OnClose(wxCloseEvent&) { Destroy(); }
 
 void CVmxDlg::OnExit() {
     OnStop();
-    if (!EditorMayExit(&m_hIniEditorProcess) || !EditorMayExit(&m_hHelpProcess)) return;
+    if (!EditorMayExit(m_hIniEditorProcess) || !EditorMayExit(m_hHelpProcess)) return;
     Destroy();
 }
 

@@ -13,7 +13,7 @@
 #include <wx/string.h>
 #include <wx/timer.h>
 
-#include "platform/process.h"
+#include "VMX/ui/vmx_host.h"
 #include "platform/ui/ui_dialog_frame.h"
 
 constexpr int VOLTWIN_ROWS = 8;
@@ -78,7 +78,7 @@ private:
     // Editors, help texts and the manual.
     void OpenHelpFile(const char* windowsPath);
     void ShowStillRunning();
-    bool EditorMayExit(PlatformProcess* process);
+    bool EditorMayExit(const VmxOpener& opener);
 
     wxString m_strTitle;
     int m_nTitleId[VOLTWIN_ROWS];
@@ -93,8 +93,8 @@ private:
     char m_szFontFace[VOLTWIN_TEXT_SIZE] = "";
     CDlgStatusBar* m_pStatusBar = nullptr;
     int m_nLineWidth = 0;
-    PlatformProcess m_hHelpProcess{};
-    PlatformProcess m_hIniEditorProcess{};
+    VmxOpener m_hHelpProcess;
+    VmxOpener m_hIniEditorProcess;
     wxTimer m_timer;
     int m_nEmptyReads = 0;  // reads in a row without samples
     bool m_bGone = false;

@@ -47,10 +47,9 @@ void CVmxDlg::ShowStillRunning() {
                  VoltwinAppTitle(), wxOK);
 }
 
-// Whether Exit may go on while the process of a slot may still run.
-bool CVmxDlg::EditorMayExit(PlatformProcess* process) {
-    if (process->pid <= 0) return true;
-    const int running = PlatformProcessRunning(process);
+// Whether Exit may go on while the opener of a slot may still run.
+bool CVmxDlg::EditorMayExit(const VmxOpener& opener) {
+    const int running = VmxHostOpenerRunning(opener);
     if (running < 0) {
         UiMessageBox(this, "Editor failed to get exit code\n", VoltwinAppTitle(), wxOK);
         return true;
@@ -62,7 +61,7 @@ bool CVmxDlg::EditorMayExit(PlatformProcess* process) {
                         VoltwinAppTitle(), wxYES_NO) == wxYES;
 }
 
-// The manual's viewer is not kept: the watch reports its failure and reaps it.
+// The manual's viewer is not kept.
 void CVmxDlg::OnUserManual() {
     char path[kPathSize];
     int error = 0;
@@ -70,13 +69,11 @@ void CVmxDlg::OnUserManual() {
     if (!found) snprintf(path, sizeof path, "%s", kUserManual);
     char failure[QN_MESSAGE_SIZE];
     snprintf(failure, sizeof failure, "Could not open User Manual \"%s\"", path);
-    const char* const arguments[] = {path, nullptr};
-    PlatformProcess process{};
-    if (!found || !UiStartProgram(kManualViewer, arguments, &process, &error)) {
+    if (!found) {
         VmxHostOpenFailed(failure, error);
         return;
     }
-    VmxHostWatchOpener(process, failure, VmxOpener::Released);
+    VmxHostStartOpener(kManualViewer, path, failure);
 }
 
 void CVmxDlg::OnAbout() {

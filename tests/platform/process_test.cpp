@@ -94,7 +94,7 @@ TEST(ProcessStart, ArgumentsReachTheProgramUnchangedWithoutAShell) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("made"), {}), 3) << "no word was split or expanded";
 }
 
-TEST(ProcessStart, RunningStateExitCodeAndRelease) {
+TEST(ProcessStart, RunningStateExitCodeAndAnEmptyRecord) {
     const char* const longSleep[] = {"30", nullptr};
     PlatformProcess process{};
     ASSERT_EQ(PlatformProcessStart("sleep", longSleep, &process), 1);
@@ -109,7 +109,7 @@ TEST(ProcessStart, RunningStateExitCodeAndRelease) {
     EXPECT_EQ(WaitForEnd(&process), 0);
     EXPECT_EQ(process.exitCode, 7);
 
-    PlatformProcessRelease(&process);
+    process = PlatformProcess{};
     int error = 0;
     EXPECT_EQ(PlatformProcessRunning(&process, &error), -1) << "an empty record cannot be asked";
     EXPECT_EQ(error, EINVAL);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "platform/clock.h"
@@ -87,9 +88,12 @@ std::string GtkComplaints(const std::string& errors) {
     return complaints;
 }
 
-bool ProcessRunning(pid_t pid) {
-    std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
-    if (stat == nullptr) return false;
+namespace {
+
+// The state letter of a process ('R', 'S', 'Z', ...), or 'X' when it does not exist.
+char ProcessState(const std::string& pid) {
+    std::FILE* stat = std::fopen(("/proc/" + pid + "/stat").c_str(), "r");
+    if (stat == nullptr) return 'X';
     char state = 'X';
     // "pid (name) state ...": the name may hold spaces and parentheses, so the state follows the last ')'.
     char line[512] = {};
@@ -97,7 +101,27 @@ bool ProcessRunning(pid_t pid) {
     std::fclose(stat);
     const char* close = std::strrchr(line, ')');
     if (got > 0 && close != nullptr && close[1] == ' ') state = close[2];
+    return state;
+}
+
+}  // namespace
+
+bool ProcessRunning(pid_t pid) {
+    const char state = ProcessState(std::to_string(pid));
     return state != 'Z' && state != 'X' && state != 'x';
+}
+
+std::vector<pid_t> DefunctChildren(pid_t pid) {
+    std::vector<pid_t> defunct;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream children(task.path() / "children");
+        for (std::string child; children >> child;) {
+            if (ProcessState(child) == 'Z') defunct.push_back(std::stoi(child));
+        }
+    }
+    return defunct;
 }
 
 std::string ChildProcess::ReadLine() {

@@ -45,6 +45,8 @@ std::string GtkComplaints(const std::string& errors);
 
 // Whether the process runs: it exists and has not ended (a zombie has).
 bool ProcessRunning(pid_t pid);
+// The children of a process that have ended and were not reaped (defunct).
+std::vector<pid_t> DefunctChildren(pid_t pid);
 
 // Path of the built simulator program.
 std::string KvrsimPath();

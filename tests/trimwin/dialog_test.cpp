@@ -139,7 +139,7 @@ TEST_F(Dialog, HelpStartsTheEditorWithTheHelpPathAsOneArgumentAndOnlyOnce) {
     ASSERT_EQ(recorder.starts.size(), 1u);
     const std::vector<std::string> expected{editor, home + "/VMX/Calibrate/TrmHelp.txt"};
     EXPECT_EQ(recorder.starts[0], expected);
-    ASSERT_TRUE(testing::AssertionResult(dialog->HelpProcess.pid > 0));
+    ASSERT_TRUE(dialog->HelpProcess != nullptr && dialog->HelpProcess->pid > 0);
     // The editor makes the file first and writes its line after.
     const auto lineWritten = [] {
         std::ifstream in("editor-args.txt");
@@ -158,7 +158,7 @@ TEST_F(Dialog, HelpStartsTheEditorWithTheHelpPathAsOneArgumentAndOnlyOnce) {
     Click(TrimwinExitBtn);
     EXPECT_EQ(LastBox(), "TrmHelp.txt is still running.   \n\nDo you want to Exit TRM anyway?\n");
     EXPECT_FALSE(Ended()) << "No keeps the program";
-    kill(dialog->HelpProcess.pid, SIGTERM);
+    kill(dialog->HelpProcess->pid, SIGTERM);
     setenv("KVRXTN_HOME", previousHome.c_str(), 1);
 }
 

@@ -1,12 +1,18 @@
 // Trimwin as a whole program on the simulator program (kvrsim), driven by its
 // keys with xdotool: a calibration measured and saved, the simulator dying
 // during a measurement, rapid Measure clicks, text in a value field and places
-// Voltwin cannot read refused at Save, and Help without an editor.
+// Voltwin cannot read refused at Save, and Help without an editor and with one
+// (each editor reaped once it ends).
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "tests/support/test_files.h"
+#include "tests/trimwin/program_views.h"
 #include "tests/voltwin/program_session.h"
 
 namespace {
@@ -15,14 +21,6 @@ using S = ProgramSession;
 
 const char kBox[] = "^Trimwin$";  // the caption of the program's message boxes
 const char kDialog[] = "^KVRxTN Calibration$";
-
-// How often a line occurs in the standard output of the first Trimwin (its engine's traces).
-int TraceCount(const std::string& line) {
-    const std::string text = TextOf("trimwin1.out");
-    int count = 0;
-    for (size_t at = 0; (at = text.find(line, at)) != std::string::npos; at += line.size()) ++count;
-    return count;
-}
 
 class Program : public testing::Test {
 protected:
@@ -109,11 +107,6 @@ TEST_F(Program, MeasureClicksMadeWhileOneRunsAreDropped) {
     EXPECT_EQ(TraceCount("TrmMeasure Enter"), 1);
 }
 
-// A part of the dialog in its template's dialog units (253 x 201): its pixels.
-std::string DialogPixels(const std::string& window, int x, int y, int width, int height) {
-    const auto [w, h] = S::WindowSize(window);
-    return S::Pixels(window, x * w / 253, y * h / 201, width * w / 253, height * h / 201);
-}
 // The inside of the status line (12, 159, 229 x 10 units).
 std::string StatusPixels(const std::string& window) { return DialogPixels(window, 13, 160, 227, 8); }
 // Whether the pixels hold more than one colour (text is drawn on them).
@@ -214,7 +207,8 @@ TEST_F(Program, LabelMnemonicsFocusTheirFieldAndShortcutsWorkFromADigitsField) {
     EXPECT_EQ(S::WaitExit(trimwin), 0) << "Alt+X from Places did not exit";
 }
 
-// Help with no editor to be had: the editor started ends at once.
+// Help with no editor to be had: the editor started ends at once, its failure
+// is shown, and it is reaped.
 TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
     session.WithoutEditor();
     const std::string window = StartWithDefaults();
@@ -222,6 +216,26 @@ TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
     S::Keys(window, "F1");
     const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/Calibrate/TrmHelp.txt";
     DismissBox("Could not open " + help + " with editor notepad.exe\n(error# 3)");
+    EXPECT_TRUE(S::WaitForNoDefunctChild(trimwin));
+    S::Keys(window, "Escape");
+    EXPECT_EQ(S::WaitExit(trimwin), 0);
+}
+
+// An editor that ends at once is reaped, and the next Help starts another.
+TEST_F(Program, EachHelpEditorIsReapedOnceItEnds) {
+    WriteWholeFile("stub-editor", "#!/bin/sh\necho \"$1\" >> editor-args.txt\n");
+    ASSERT_EQ(chmod("stub-editor", 0755), 0);
+    WriteWholeFile("test.ini", "EditorName = \"" + std::filesystem::absolute("stub-editor").string() + "\"\n");
+    trimwin = session.StartProgram(TRIMWIN_PATH, "trimwin", {"test.ini"});
+    const std::string window = S::WaitForWindow(kDialog, true);
+    ASSERT_FALSE(window.empty());
+    const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/Calibrate/TrmHelp.txt\n";
+    for (const std::string& opened : {help, help + help}) {
+        S::Keys(window, "F1");
+        EXPECT_TRUE(S::WaitUntil([&] { return TextOf("editor-args.txt") == opened; })) << TextOf("editor-args.txt");
+        EXPECT_TRUE(S::WaitForNoDefunctChild(trimwin));
+    }
+    EXPECT_EQ(S::Errors("trimwin"), "") << "no box";
     S::Keys(window, "Escape");
     EXPECT_EQ(S::WaitExit(trimwin), 0);
 }

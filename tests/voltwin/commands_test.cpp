@@ -10,6 +10,7 @@
 #include <chrono>
 #include <thread>
 
+#include "tests/support/child_process.h"
 #include "tests/voltwin/voltwin_fixture.h"
 
 namespace {
@@ -77,12 +78,11 @@ void WriteStubEditor() {
 // The whole text of a file, or "" when there is none.
 std::string TextOf(const std::string& path) { return wxFileExists(path) ? ReadWholeFile(path) : ""; }
 
-// Waits until the stand-in editor has ended (a zombie until the program asks for it).
+// Waits until the stand-in editor has ended (reaped or not).
 bool WaitForEditorEnd() {
     for (int i = 0; i < 500; ++i) {
         const std::string pid = TextOf("editor.pid");
-        const std::string stat = pid.empty() ? "" : TextOf("/proc/" + pid.substr(0, pid.find('\n')) + "/stat");
-        if (stat.find(") Z ") != std::string::npos) return true;
+        if (!pid.empty() && !ProcessRunning(std::stoi(pid))) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;

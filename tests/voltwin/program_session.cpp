@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -111,7 +112,19 @@ ProgramSession::~ProgramSession() {
             EXPECT_EQ(GtkComplaints(Errors(name, n)), "") << "GTK complained on the standard error of " << name << n;
         }
     }
-    for (const auto& [name, value] : savedEnvironment_) setenv(name.c_str(), value.c_str(), 1);
+    for (auto saved = savedEnvironment_.rbegin(); saved != savedEnvironment_.rend(); ++saved) {
+        if (saved->second) {
+            setenv(saved->first.c_str(), saved->second->c_str(), 1);
+        } else {
+            unsetenv(saved->first.c_str());
+        }
+    }
+    if (!editorRelease_.empty()) std::ofstream{editorRelease_};
+}
+
+void ProgramSession::SaveEnvironment(const char* name) {
+    const char* value = getenv(name);
+    savedEnvironment_.emplace_back(name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
 }
 
 void ProgramSession::WithoutEditor() {
@@ -119,15 +132,39 @@ void ProgramSession::WithoutEditor() {
     const std::string opener = "no-editor/xdg-open";
     std::ofstream(opener) << "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n";
     chmod(opener.c_str(), 0755);
-    for (const char* name : {"PATH", "VISUAL", "EDITOR"}) {
-        const char* value = getenv(name);
-        if (value != nullptr) savedEnvironment_.emplace_back(name, value);
-    }
+    for (const char* name : {"PATH", "VISUAL", "EDITOR"}) SaveEnvironment(name);
     char cwd[4096];
     const std::string path = std::string(getcwd(cwd, sizeof cwd)) + "/no-editor:" + getenv("PATH");
     setenv("PATH", path.c_str(), 1);
     unsetenv("VISUAL");
     unsetenv("EDITOR");
+}
+
+void ProgramSession::WithStandInEditor() {
+    char cwd[4096];
+    const std::string folder = getcwd(cwd, sizeof cwd);
+    editorRelease_ = folder + "/editor-release";
+    const std::string editor = folder + "/stand-in-editor";
+    // It waits at most five minutes, should the session never end it.
+    std::ofstream(editor) << "#!/bin/sh\ncd '" << folder << "'\necho $$ >> editor.pids\n"
+                          << "[ -e editor-fails ] && exit 3\n"
+                          << "i=0\nwhile [ ! -e editor-release ] && [ $i -lt 3000 ]; do sleep 0.1; i=$((i + 1)); done\n";
+    chmod(editor.c_str(), 0755);
+    SaveEnvironment("VISUAL");
+    setenv("VISUAL", editor.c_str(), 1);
+}
+
+int ProgramSession::StandInEditorStarts() {
+    const std::string pids = TextOf("editor.pids");
+    return static_cast<int>(std::count(pids.begin(), pids.end(), '\n'));
+}
+
+bool ProgramSession::Answer(const std::string& namePattern, const std::string& keys) {
+    const std::string window = WaitForWindow(namePattern, true);
+    if (window.empty()) return false;
+    Keys(window, keys);
+    const std::vector<std::string> argv = WindowSearch(namePattern, true);
+    return WaitUntil([&] { return ("\n" + Capture(argv)).find("\n" + window + "\n") == std::string::npos; });
 }
 
 pid_t ProgramSession::StartProgram(const std::string& path, const std::string& name,
@@ -153,6 +190,10 @@ int ProgramSession::WaitExit(pid_t pid, int deadlineMs) {
     const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, deadlineMs);
     if (!ended) return -1;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+bool ProgramSession::WaitForNoDefunctChild(pid_t pid, int deadlineMs) {
+    return WaitUntil([&] { return DefunctChildren(pid).empty(); }, deadlineMs);
 }
 
 std::string ProgramSession::Errors(const std::string& name, int n) { return TextOf(name + std::to_string(n) + ".err"); }

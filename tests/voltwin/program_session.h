@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -49,13 +50,27 @@ public:
     // $EDITOR, and an xdg-open that finds no program for the file (it ends at
     // once with status 3). The session restores the environment.
     void WithoutEditor();
+    // Programs started from now on open files with a stand-in editor ($VISUAL)
+    // that shows no window: each start appends its pid to "editor.pids" in the
+    // test's folder, then ends at once with status 3 while the file
+    // "editor-fails" is there, else runs until the session ends.
+    void WithStandInEditor();
+    // How many stand-in editors were started.
+    static int StandInEditorStarts();
     // Voltwin, as "voltwin".
     pid_t StartVoltwin(const std::vector<std::string>& arguments = {});
     // Exit status once it ended within the deadline, else -1.
     static int WaitExit(pid_t pid, int deadlineMs = kDeadlineMs);
+    // Waits until every child of the program that has ended was reaped; false
+    // when one is still defunct at the deadline.
+    static bool WaitForNoDefunctChild(pid_t pid, int deadlineMs = kDeadlineMs);
     // The standard error of the n-th Voltwin started (from 1).
     static std::string VoltwinErrors(int n = 1);
 
+    // Once a window whose whole name matches is visible (a box or a dialog),
+    // types keys into it and waits until it is gone; false when none shows or
+    // it stays.
+    static bool Answer(const std::string& namePattern, const std::string& keys);
     // The id of a window whose whole name matches the regular expression, once
     // there is one (only a visible one when asked), else "".
     static std::string WaitForWindow(const std::string& namePattern, bool visibleOnly = false,
@@ -82,7 +97,11 @@ private:
     KvrsimProcess simulator_;
     std::vector<pid_t> started_;
     std::map<std::string, int> starts_;
-    std::vector<std::pair<std::string, std::string>> savedEnvironment_;
+    // Keeps an environment variable's value (or that it was not set) for the end of the session.
+    void SaveEnvironment(const char* name);
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment_;
+    std::string editorRelease_;  // the file whose making ends the stand-in editors, once they are used
 };
 
 // The whole text of a file, or "" when it cannot be read.

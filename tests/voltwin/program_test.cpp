@@ -1,9 +1,8 @@
 // Voltwin as a whole program on the simulator program (kvrsim), driven by
 // its keys with xdotool: start-up with the default settings, Run, Stop and
 // Exit, a missing settings file, the single instance, the editor, help and
-// manual keys (each manual opener reaped), a failed open and start, and a board
-// that goes away mid-run.
-#include <dirent.h>
+// manual keys (each editor and opener reaped once it ends), a failed open and
+// start, and a board that goes away mid-run.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -45,11 +44,12 @@ std::string RowProblem(const std::string& row, int sampleNumber) {
 }
 
 // A stand-in editor: appends its arguments, one per line, to editor-args.txt,
-// leaves its pid in editor.pid and ends.
+// leaves its pid in editor.pid and ends, after as many seconds as the file
+// editor-seconds holds when there is one.
 std::string WriteStubEditor() {
     WriteWholeFile("stub-editor",
                    "#!/bin/sh\nprintf '%s\\n' \"$@\" >> editor-args.txt\necho $$ > editor.pid.new\n"
-                   "mv editor.pid.new editor.pid\n");
+                   "mv editor.pid.new editor.pid\n[ -e editor-seconds ] && sleep \"$(cat editor-seconds)\"\nexit 0\n");
     EXPECT_EQ(chmod("stub-editor", 0755), 0);
     char cwd[4096];
     return std::string(getcwd(cwd, sizeof cwd)) + "/stub-editor";
@@ -64,26 +64,10 @@ int Occurrences(const std::string& text, const std::string& part) {
 // How many warnings a standard error text holds.
 int WarningCount(const std::string& errors) { return Occurrences(errors, "Warning occurred on "); }
 
-// Whether the stand-in editor's last start has ended (and was not yet asked for).
+// Whether the stand-in editor's last start has ended.
 bool EditorEnded() {
     const std::string pid = TextOf("editor.pid");
-    return !pid.empty() && TextOf("/proc/" + pid.substr(0, pid.find('\n')) + "/stat").find(") Z ") != std::string::npos;
-}
-
-// The pids of the process's children that have ended and were not reaped.
-std::vector<std::string> DefunctChildren(pid_t pid) {
-    std::vector<std::string> defunct;
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    DIR* folder = opendir(tasks.c_str());
-    if (folder == nullptr) return defunct;
-    for (dirent* task; (task = readdir(folder)) != nullptr;) {
-        std::istringstream children(TextOf(tasks + "/" + task->d_name + "/children"));
-        for (std::string child; children >> child;) {
-            if (TextOf("/proc/" + child + "/stat").find(") Z ") != std::string::npos) defunct.push_back(child);
-        }
-    }
-    closedir(folder);
-    return defunct;
+    return !pid.empty() && !ProcessRunning(std::stoi(pid));
 }
 
 class Program : public testing::Test {
@@ -154,7 +138,9 @@ TEST_F(Program, ASecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(S::WaitExit(first), 0);
 }
 
-TEST_F(Program, TheEditorAndHelpKeysStartTheConfiguredEditorWithTheirFile) {
+// Each editor is reaped once it ends: at once, or after the seconds in which
+// a failure would be shown.
+TEST_F(Program, TheEditorAndHelpKeysStartTheConfiguredEditorWithTheirFileAndReapIt) {
     const std::string editor = WriteStubEditor();
     WriteWholeFile("my settings.ini", "EditorName = \"" + editor + "\"\n");
     const pid_t voltwin = session.StartVoltwin({"my settings.ini"});
@@ -172,6 +158,14 @@ TEST_F(Program, TheEditorAndHelpKeysStartTheConfiguredEditorWithTheirFile) {
         EXPECT_TRUE(S::WaitUntil([&] { return TextOf("editor-args.txt") == expected; })) << keys[i];
         ASSERT_TRUE(S::WaitUntil(EditorEnded)) << keys[i];
     }
+    EXPECT_TRUE(S::WaitForNoDefunctChild(voltwin));
+
+    WriteWholeFile("editor-seconds", "6\n");
+    remove("editor.pid");
+    S::Keys(window, "ctrl+e");
+    ASSERT_TRUE(S::WaitUntil([] { return !TextOf("editor.pid").empty(); }));
+    ASSERT_TRUE(S::WaitUntil(EditorEnded));
+    EXPECT_TRUE(S::WaitForNoDefunctChild(voltwin)) << "an editor that ran six seconds";
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }
@@ -201,24 +195,34 @@ TEST_F(Program, HelpAndTheManualWithAFailingOpenerShowTheFailure) {
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }
 
-// The manual's opener is not kept: each one is reaped once it has ended, and
-// its failure is still shown with its exit status.
-TEST_F(Program, EveryUserManualOpenerIsReapedOnceItEnds) {
+// Every opener that fails (no editor to be had) is reaped once it has ended,
+// and its failure is still shown with its exit status.
+TEST_F(Program, EveryFailingOpenerIsReapedOnceItEnds) {
     session.WithoutEditor();
     WriteWholeFile("test.ini", "");
     const pid_t voltwin = session.StartVoltwin({"test.ini"});
     const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
     ASSERT_FALSE(window.empty());
-    const std::string failure = "Could not open User Manual \"" + std::string(getenv("KVRXTN_HOME")) +
-                                "/Docs/KVR4TN User Manual.pdf\"\n(error# 3)";
-    for (int opening = 1; opening <= 3; ++opening) {
-        S::Keys(window, "ctrl+u");
-        DismissBox();
-        EXPECT_EQ(Occurrences(S::VoltwinErrors(), failure), opening) << S::VoltwinErrors();
+    const std::string data = getenv("KVRXTN_HOME");
+    const std::string editor = " with editor notepad.exe\n(error# 3)";
+    struct Case {
+        const char* key;
+        std::string failure;
+    };
+    const Case cases[] = {
+        {"ctrl+e", "Could not open test.ini" + editor},
+        {"F1", "Could not open " + data + "/VMX/VmxHelp.txt" + editor},
+        {"ctrl+y", "Could not open " + data + "/VMX/VmxHelpIniSyntax.txt" + editor},
+        {"ctrl+u", "Could not open User Manual \"" + data + "/Docs/KVR4TN User Manual.pdf\"\n(error# 3)"},
+    };
+    for (int opening = 1; opening <= 2; ++opening) {
+        for (const Case& c : cases) {
+            S::Keys(window, c.key);
+            DismissBox();
+            EXPECT_EQ(Occurrences(S::VoltwinErrors(), c.failure), opening) << c.key << ": " << S::VoltwinErrors();
+        }
     }
-    std::vector<std::string> defunct;
-    EXPECT_TRUE(S::WaitUntil([&] { return (defunct = DefunctChildren(voltwin)).empty(); }))
-        << defunct.size() << " defunct children";
+    EXPECT_TRUE(S::WaitForNoDefunctChild(voltwin));
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }

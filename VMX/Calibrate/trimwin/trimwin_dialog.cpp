@@ -131,7 +131,7 @@ void CTrmDlg::OnInitDialog() {
     SetStatus(kIdleStatus);
     TrmCompute();
     ValuesChanged = 0;
-    HelpProcess = PlatformProcess{};
+    HelpProcess = nullptr;
 }
 
 // ---- Handlers ----
@@ -210,16 +210,14 @@ void CTrmDlg::OnSave() {
 }
 
 void CTrmDlg::OnExit() {
-    if (HelpProcess.pid > 0) {
-        const int running = PlatformProcessRunning(&HelpProcess);
-        if (running < 0) {
-            UiMessageBox(this, "Editor failed to get exit code\n", TRIMWIN_PROGRAM_NAME, wxOK);
-        } else if (running == 1 &&
-                   UiMessageBox(this, "TrmHelp.txt is still running.   \n\nDo you want to Exit TRM anyway?\n",
-                                TRIMWIN_PROGRAM_NAME, wxYES_NO) != wxYES) {
-            Focus(TrimwinExitBtn);
-            return;
-        }
+    const int running = VmxHostOpenerRunning(HelpProcess);
+    if (running < 0) {
+        UiMessageBox(this, "Editor failed to get exit code\n", TRIMWIN_PROGRAM_NAME, wxOK);
+    } else if (running == 1 &&
+               UiMessageBox(this, "TrmHelp.txt is still running.   \n\nDo you want to Exit TRM anyway?\n",
+                            TRIMWIN_PROGRAM_NAME, wxYES_NO) != wxYES) {
+        Focus(TrimwinExitBtn);
+        return;
     }
     if (ValuesChanged == 1) {
         const int answer = UiMessageBox(

@@ -12,7 +12,7 @@
 #include <wx/icon.h>
 #include <wx/string.h>
 
-#include "platform/process.h"
+#include "VMX/ui/vmx_host.h"
 
 constexpr int TRIMWIN_TEXT_SIZE = 256;
 
@@ -36,7 +36,7 @@ public:
 
     int CurrentChannel = 0;
     int ValuesChanged = 0;
-    PlatformProcess HelpProcess{};
+    VmxOpener HelpProcess;
     wxIcon Icon;
 
 private:
