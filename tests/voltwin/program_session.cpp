@@ -214,7 +214,7 @@ std::string ProgramSession::Pixels(const std::string& window, int x, int y, int 
         argv.insert(argv.end(), {"-crop", std::to_string(width) + "x" + std::to_string(height) + "+" +
                                               std::to_string(x) + "+" + std::to_string(y)});
     }
-    argv.push_back("rgb:-");
+    argv.insert(argv.end(), {"-depth", "8", "rgb:-"});  // import grabs at 16 bits a channel
     return Capture(argv);
 }
 
