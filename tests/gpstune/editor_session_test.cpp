@@ -594,13 +594,6 @@ std::string PixelsAt(const std::string& window, const Rect& part) {
     return S::Pixels(window, part.x - client.x, part.y - client.y, part.width, part.height);
 }
 
-bool Uniform(const std::string& rgb) {
-    for (size_t i = 3; i + 3 <= rgb.size(); i += 3) {
-        if (rgb.compare(i, 3, rgb, 0, 3) != 0) return false;
-    }
-    return !rgb.empty();
-}
-
 // Whether RGB rows width pixels wide hold something drawn centred on them,
 // with a margin of their background (their first pixel) on either side.
 bool CentredLine(const std::string& rgb, int width) {
@@ -622,7 +615,8 @@ bool PleaseWaitShowsItsText(const std::string& wait) {
     if (width == 0 || height == 0) return false;
     const std::string text = S::Pixels(wait, 0, height * 5 / 63, width, height * 16 / 63);
     const std::string attempt = S::Pixels(wait, 0, height * 23 / 63, width, height * 14 / 63);
-    return CentredLine(text, width) && Uniform(attempt) && attempt.compare(0, 3, text, 0, 3) == 0;
+    return CentredLine(text, width) && !attempt.empty() && !S::HoldsText(attempt) &&
+           attempt.compare(0, 3, text, 0, 3) == 0;
 }
 
 // Switch to NMEA Mode (F10) against a sensor in the maker's binary mode:

@@ -218,6 +218,13 @@ std::string ProgramSession::Pixels(const std::string& window, int x, int y, int 
     return Capture(argv);
 }
 
+bool ProgramSession::HoldsText(const std::string& rgb) {
+    for (size_t at = 3; at + 3 <= rgb.size(); at += 3) {
+        if (rgb.compare(at, 3, rgb, 0, 3) != 0) return true;
+    }
+    return false;
+}
+
 bool ProgramSession::WaitForName(const std::string& window, const std::string& name, int deadlineMs) {
     return WaitUntil([&] { return WindowName(window) == name; }, deadlineMs);
 }
