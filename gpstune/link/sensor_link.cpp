@@ -82,8 +82,15 @@ bool SensorLink::ProbeRate(int rate, bool scanning, int displayAttempts) {
         LastSent = PROBE_SENTENCE;
         WriteText(LastSent);
         BusyWait(kPauseMs);
-        const bool endAtOnce = scanning && SwitchingToNmea;
-        PumpUntil([&] { return Acknowledged || TimerFired || endAtOnce; });
+        if (scanning && SwitchingToNmea) {
+            // The switch's scan awaits no echo and counts none: an attempt is
+            // the probe and the pause. One pump keeps the window drawn and
+            // Please Wait's Cancel working from attempt to attempt.
+            Window.PumpMessages();
+            Acknowledged = 0;
+        } else {
+            PumpUntil([this] { return Acknowledged || TimerFired; });
+        }
         Window.KillTimer();
         if (Acknowledged) {
             InBinaryMode = 0;

@@ -154,6 +154,36 @@ TEST_F(LinkTest, SwitchToNmeaWithAWrongBinaryRateOrAMissingPort) {
     EXPECT_EQ(config.BaudCode, 3);
 }
 
+// The switch's scan handles the window's messages after every attempt:
+// Please Wait's Cancel ends it at once. An echo of its probes is not taken
+// for a connection.
+TEST_F(LinkTest, SwitchToNmeaScanStopsAtCancelAndTakesNoEchoForAConnection) {
+    Sim("binary on");
+    window.settings.DisplayNumberAttempts = 1;
+    window.onText = [this](const std::string& text) {
+        if (text == "Attempt no. 2 of 5") window.PressCancel();
+    };
+    link.SwitchToNmeaMode();
+    const std::vector<std::string> expected = {"Attempting to change to NMEA mode.", "Attempt no. 1 of 5",
+                                               "Attempt no. 2 of 5"};
+    EXPECT_EQ(window.texts, expected) << "the scan went on after Cancel";
+    ASSERT_EQ(window.boxes.size(), 2u);
+    EXPECT_EQ(window.boxes[1].text, "Attempt finished.");
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_TRUE(window.frameEnabled);
+
+    Sim("binary off");
+    Sim("rate 115200");
+    window.onText = nullptr;
+    window.boxes.clear();
+    link.SwitchToNmeaMode();
+    EXPECT_GE(CountReceived("$PVDRO,,\r\n"), 1) << "the sensor heard a probe at its rate";
+    ASSERT_EQ(window.boxes.size(), 2u);
+    EXPECT_EQ(window.boxes[1].text, "Attempt finished.");
+    EXPECT_FALSE(link.IsConnected());
+    EXPECT_EQ(config.BaudCode, 3);
+}
+
 TEST_F(LinkTest, SwitchToBinarySendsOneG) {
     ASSERT_TRUE(ConnectManually(3));
     link.SwitchToBinaryMode();

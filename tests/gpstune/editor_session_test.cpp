@@ -7,12 +7,14 @@
 // an edit field. Sensor Configuration's Reset Unit against a sensor that
 // drops its echoes, ended by Please Wait's Cancel (a real click) and by
 // Escape; a question kept above the clicked monitor (the window manager's
-// stacking); Ctrl+N after Print Preview and after a connect.
+// stacking); Ctrl+N after Print Preview and after a connect. Switch to NMEA
+// Mode: Please Wait drawn and the window repainted while its scan runs.
 #include <gtest/gtest.h>
 
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -55,20 +57,30 @@ Geometry GeometryOf(const std::string& window) {
     return geometry;
 }
 
-// The window's rectangle with the window manager's frame, as the profile's
-// "Rect" holds it: "left top right bottom".
-std::string FrameRectOf(const std::string& window) {
-    std::istringstream info(S::Capture({"xwininfo", "-id", window}));
+struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The window's client area on the screen.
+Rect ClientRect(const std::string& window) {
+    std::istringstream info(S::Capture({"xwininfo", "-id", window}));
+    Rect rect;
     for (std::string line; std::getline(info, line);) {
         const size_t colon = line.find(": ");
         if (colon == std::string::npos) continue;
         const int value = std::atoi(line.c_str() + colon + 2);
-        if (line.find("Absolute upper-left X") != std::string::npos) x = value;
-        if (line.find("Absolute upper-left Y") != std::string::npos) y = value;
-        if (line.find("  Width") == 0) width = value;
-        if (line.find("  Height") == 0) height = value;
+        if (line.find("Absolute upper-left X") != std::string::npos) rect.x = value;
+        if (line.find("Absolute upper-left Y") != std::string::npos) rect.y = value;
+        if (line.find("  Width") == 0) rect.width = value;
+        if (line.find("  Height") == 0) rect.height = value;
     }
+    return rect;
+}
+
+// The window's rectangle with the window manager's frame, as the profile's
+// "Rect" holds it: "left top right bottom".
+std::string FrameRectOf(const std::string& window) {
+    const auto [x, y, width, height] = ClientRect(window);
     // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
     const std::string extents = S::Capture({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
     int left = 0, right = 0, top = 0, bottom = 0;
@@ -549,6 +561,121 @@ TEST(GpstuneAccelerators, CtrlNWorksAfterPrintPreviewIsClosed) {
     ASSERT_FALSE(dialog.empty()) << "F7 did nothing";
     S::Keys(dialog, "Escape");
     gpstune.Stop(SIGTERM);
+}
+
+}  // namespace
+
+namespace {
+
+const char kInformation[] = "^Information$";
+
+Rect Overlap(const Rect& a, const Rect& b) {
+    const int left = std::max(a.x, b.x);
+    const int top = std::max(a.y, b.y);
+    const int right = std::min(a.x + a.width, b.x + b.width);
+    const int bottom = std::min(a.y + a.height, b.y + b.height);
+    return {left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
+// The rectangle part of an RGB image width pixels wide; "" when the image does not hold it.
+std::string Crop(const std::string& rgb, int width, const Rect& part) {
+    std::string cropped;
+    for (int row = part.y; row < part.y + part.height; ++row) {
+        const size_t from = (static_cast<size_t>(row) * width + part.x) * 3;
+        if (from + static_cast<size_t>(part.width) * 3 > rgb.size()) return "";
+        cropped.append(rgb, from, static_cast<size_t>(part.width) * 3);
+    }
+    return cropped;
+}
+
+// The pixels of window at part, a rectangle of the screen.
+std::string PixelsAt(const std::string& window, const Rect& part) {
+    const Rect client = ClientRect(window);
+    return S::Pixels(window, part.x - client.x, part.y - client.y, part.width, part.height);
+}
+
+// Whether RGB rows width pixels wide hold something drawn centred on them,
+// with a margin of their background (their first pixel) on either side.
+bool CentredLine(const std::string& rgb, int width) {
+    int left = width;
+    int right = -1;
+    for (size_t i = 1; i < rgb.size() / 3; ++i) {
+        if (rgb.compare(i * 3, 3, rgb, 0, 3) == 0) continue;
+        left = std::min(left, static_cast<int>(i % width));
+        right = std::max(right, static_cast<int>(i % width));
+    }
+    constexpr int kSlack = 6;  // the glyphs' side bearings
+    return right >= 0 && left >= width / 8 && std::abs(left + right + 1 - width) <= 2 * kSlack;
+}
+
+// Please Wait (300 x 63 dialog units) drawn: a line centred in its text row
+// (5 to 21), its attempt row (22 to 38) empty.
+bool PleaseWaitShowsItsText(const std::string& wait) {
+    const auto [width, height] = S::WindowSize(wait);
+    if (width == 0 || height == 0) return false;
+    const std::string text = S::Pixels(wait, 0, height * 5 / 63, width, height * 16 / 63);
+    const std::string attempt = S::Pixels(wait, 0, height * 23 / 63, width, height * 14 / 63);
+    return CentredLine(text, width) && !attempt.empty() && !S::HoldsText(attempt) &&
+           attempt.compare(0, 3, text, 0, 3) == 0;
+}
+
+// Switch to NMEA Mode (F10) against a sensor in the maker's binary mode:
+// after OK on the first box the scan sends its probes for about 10 s, and
+// meanwhile Please Wait shows its text and the main window no longer shows
+// the closed box where it stood. The switch ends with "Attempt finished."
+// and the sensor back in NMEA mode.
+TEST(GpstuneSwitchToNmea, PleaseWaitIsDrawnAndTheWindowRepaintsDuringTheScan) {
+    UseQuickConnectProfile("Nmea.INI");  // the switch scans whatever the manual rate
+    ChildProcess sensor(GPSSIM_PATH, {"--port", "COM5", "--log", "-", "--binary"});
+    ASSERT_NE(sensor.ReadLine().find("COM5 is"), std::string::npos) << "gpssim did not publish COM5";
+
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    const Rect mainRect = ClientRect(main);
+    std::string before;  // the main window drawn: the same pixels twice running
+    ASSERT_TRUE(S::WaitUntil([&] {
+        const std::string now = S::Pixels(main);
+        const bool settled = !now.empty() && now == before;
+        before = now;
+        return settled;
+    }));
+
+    S::Keys(main, "F10");
+    const std::string box = S::WaitForWindow(kInformation, true);
+    ASSERT_FALSE(box.empty()) << "F10 showed no box";
+    const Rect boxPart = Overlap(ClientRect(box), mainRect);
+    ASSERT_GT(boxPart.width * boxPart.height, 0) << "the box is not over the main window";
+    const Rect inMain{boxPart.x - mainRect.x, boxPart.y - mainRect.y, boxPart.width, boxPart.height};
+    std::string boxImage;
+    ASSERT_TRUE(S::WaitUntil([&] {
+        boxImage = PixelsAt(box, boxPart);
+        return !boxImage.empty() && boxImage != Crop(before, mainRect.width, inMain);
+    })) << "the box was never drawn";
+    S::Keys(box, "Return");
+    ASSERT_TRUE(S::WaitUntil([&] { return S::WaitForWindow(kInformation, true, 100) != box; }));
+
+    bool textShown = false;
+    bool boxGone = false;
+    EXPECT_TRUE(S::WaitUntil([&] {
+        const std::string wait = S::WaitForWindow(kPleaseWait, false, 100);  // made, if not shown
+        if (wait.empty()) return false;
+        textShown = textShown || PleaseWaitShowsItsText(wait);
+        boxGone = boxGone || PixelsAt(main, boxPart) != boxImage;
+        return textShown && boxGone;
+    })) << "while the scan ran: Please Wait " << (textShown ? "showed" : "never showed") << " its text, the main window "
+        << (boxGone ? "was repainted" : "still showed the closed box");
+
+    const std::string finished = S::WaitForWindow(kInformation, true, kLinkMs);
+    ASSERT_FALSE(finished.empty()) << "the switch did not end with its box";
+    EXPECT_FALSE(Visible(kPleaseWait));
+    S::Keys(finished, "Return");
+    ASSERT_TRUE(S::WaitUntil([] { return !Visible(kInformation); }));
+    const std::string state = sensor.Command("state");
+    EXPECT_NE(state.find("mode=nmea "), std::string::npos) << state;
+    gpstune.Stop(SIGTERM);
+    sensor.Command("quit");
+    EXPECT_EQ(sensor.Stop(0), 0);
 }
 
 }  // namespace

@@ -109,17 +109,11 @@ TEST_F(Program, MeasureClicksMadeWhileOneRunsAreDropped) {
 
 // The inside of the status line (12, 159, 229 x 10 units).
 std::string StatusPixels(const std::string& window) { return DialogPixels(window, 13, 160, 227, 8); }
-// Whether the pixels hold more than one colour (text is drawn on them).
-bool HoldsText(const std::string& rgb) {
-    for (size_t at = 3; at + 3 <= rgb.size(); at += 3)
-        if (rgb.compare(at, 3, rgb, 0, 3) != 0) return true;
-    return false;
-}
 // Saves once the dialog shows its idle status line; *saved: the status line
 // after the Save. False when either never shows or no Trm.ini is written.
 bool SaveFirst(const std::string& window, std::string* saved) {
     std::string idle;
-    if (!S::WaitUntil([&] { return HoldsText(idle = StatusPixels(window)); })) return false;
+    if (!S::WaitUntil([&] { return S::HoldsText(idle = StatusPixels(window)); })) return false;
     S::Keys(window, "alt+s");
     return S::WaitUntil([&] { return (*saved = StatusPixels(window)) != idle && !TextOf("Trm.ini").empty(); });
 }
@@ -144,7 +138,7 @@ TEST_F(Program, TextInValueBIsRefusedAtSaveAndTrmIniStaysAsItWas) {
     TypeValueB(window, "abc");
     S::Keys(window, "alt+s");
     std::string refused;
-    EXPECT_TRUE(S::WaitUntil([&] { return HoldsText(refused = StatusPixels(window)) && refused != saved; }))
+    EXPECT_TRUE(S::WaitUntil([&] { return S::HoldsText(refused = StatusPixels(window)) && refused != saved; }))
         << "no status line for the refused Save";
     EXPECT_EQ(TextOf("Trm.ini"), file);
     EXPECT_EQ(TraceCount("TrmCompute Exit"), computed) << "nothing computed for the refused Save";
@@ -172,12 +166,12 @@ TEST_F(Program, PlacesThatVoltwinCannotReadAreRefusedAtSaveAndTrmIniStaysAsItWas
     S::Keys(window, "alt+p");
     S::Capture({"xdotool", "key", "--clearmodifiers", "End", "8"});
     std::string invalid;  // " Invalid places or digits entered."
-    ASSERT_TRUE(S::WaitUntil([&] { return HoldsText(invalid = StatusPixels(window)) && invalid != saved; }));
+    ASSERT_TRUE(S::WaitUntil([&] { return S::HoldsText(invalid = StatusPixels(window)) && invalid != saved; }));
     S::Capture({"xdotool", "key", "--clearmodifiers", "Return"});
     std::string refused;
     EXPECT_TRUE(S::WaitUntil([&] {
         refused = StatusPixels(window);
-        return HoldsText(refused) && refused != invalid && refused != saved;
+        return S::HoldsText(refused) && refused != invalid && refused != saved;
     })) << "no status line for the refused Save";
     EXPECT_EQ(TextOf("Trm.ini"), file);
 

@@ -255,8 +255,15 @@ std::string ProgramSession::Pixels(const std::string& window, int x, int y, int 
         argv.insert(argv.end(), {"-crop", std::to_string(width) + "x" + std::to_string(height) + "+" +
                                               std::to_string(x) + "+" + std::to_string(y)});
     }
-    argv.push_back("rgb:-");
+    argv.insert(argv.end(), {"-depth", "8", "rgb:-"});  // import grabs at 16 bits a channel
     return Capture(argv);
+}
+
+bool ProgramSession::HoldsText(const std::string& rgb) {
+    for (size_t at = 3; at + 3 <= rgb.size(); at += 3) {
+        if (rgb.compare(at, 3, rgb, 0, 3) != 0) return true;
+    }
+    return false;
 }
 
 bool ProgramSession::WaitForName(const std::string& window, const std::string& name, int deadlineMs) {

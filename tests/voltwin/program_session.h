@@ -86,6 +86,8 @@ public:
     // The window's pixels as raw RGB bytes, or those of the part at x, y of width by
     // height when width is not 0; "" when they cannot be had.
     static std::string Pixels(const std::string& window, int x = 0, int y = 0, int width = 0, int height = 0);
+    // Whether such pixels hold more than one colour (something is drawn on them).
+    static bool HoldsText(const std::string& rgb);
     // Activates the window and types keys ("ctrl+r", "Return").
     static void Keys(const std::string& window, const std::string& keys);
     // The output of a program run to its end.
