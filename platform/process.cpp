@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -106,4 +107,15 @@ int PlatformProcessRunning(PlatformProcess* process, int* error) {
     process->ended = 1;
     process->exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return 0;
+}
+
+void PlatformProcessReapWhenEnded(PlatformProcess* process) {
+    if (process == nullptr || process->pid <= 0 || process->ended) return;
+    const pid_t pid = process->pid;
+    *process = PlatformProcess{};
+    std::thread([pid] {
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
 }

@@ -32,3 +32,8 @@ int PlatformProcessStart(const char* program, const char* const* arguments, Plat
 // 1 while the process runs; 0 once it has ended (exit code in the record);
 // -1 when it cannot be asked (an empty record, or waitpid failed: errno in *error).
 int PlatformProcessRunning(PlatformProcess* process, int* error = nullptr);
+
+// Leaves a started process to a thread of its own that reaps it once it ends,
+// however long it runs, for a caller that does not wait for it. The record
+// is emptied.
+void PlatformProcessReapWhenEnded(PlatformProcess* process);

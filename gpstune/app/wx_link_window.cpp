@@ -157,7 +157,9 @@ bool WxLinkWindow::StartProgram(const std::vector<std::string>& argv) {
     for (size_t i = 1; i < argv.size(); ++i) arguments.push_back(argv[i].c_str());
     arguments.push_back(nullptr);
     PlatformProcess process{};
-    return UiStartProgram(argv[0].c_str(), arguments.data(), &process, nullptr) == 1;
+    if (UiStartProgram(argv[0].c_str(), arguments.data(), &process, nullptr) != 1) return false;
+    PlatformProcessReapWhenEnded(&process);
+    return true;
 }
 
 void WxLinkWindow::ShowMonitorLine(int control, const std::string& text) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
@@ -113,6 +114,23 @@ TEST(ProcessStart, RunningStateExitCodeAndAnEmptyRecord) {
     int error = 0;
     EXPECT_EQ(PlatformProcessRunning(&process, &error), -1) << "an empty record cannot be asked";
     EXPECT_EQ(error, EINVAL);
+}
+
+TEST(ProcessStart, AProcessLeftToBeReapedLeavesNoZombie) {
+    const char* const quick[] = {"-c", "exit 3", nullptr};
+    PlatformProcess process{};
+    ASSERT_EQ(PlatformProcessStart("sh", quick, &process), 1);
+    const pid_t pid = process.pid;
+    PlatformProcessReapWhenEnded(&process);
+    EXPECT_EQ(process.pid, 0) << "the record is handed over";
+    // A zombie keeps its /proc entry until it is reaped; the test does not reap it itself.
+    const std::string entry = "/proc/" + std::to_string(pid);
+    bool reaped = false;
+    for (int tries = 0; tries < 3000 && !reaped; ++tries) {
+        reaped = !std::filesystem::exists(entry);
+        if (!reaped) usleep(10000);
+    }
+    EXPECT_TRUE(reaped) << "pid " << pid << " was not reaped within 30 s";
 }
 
 TEST(ProcessStart, AMissingProgramFailsWithItsErrno) {
