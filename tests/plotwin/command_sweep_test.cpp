@@ -1,12 +1,12 @@
 // Plotwin's sweep through its commands in one start under openbox: every menu
-// command pressed through the menu bar, every button of every dialog clicked
-// (the toolkit's file dialog and message boxes included), each dialog then
-// closed by a button, Escape, Enter or its close box, and File > Exit last.
-// After each press the program runs, its standard error holds no GTK
-// complaint, and the press led where it should: a window opened or closed,
-// or the status bar changed. The windows whose place the program keeps
-// (Display Settings, Help Contents, the help topic) are moved, the topic also
-// resized, and must come back so when they are opened again.
+// command pressed through the menu bar, every button of every dialog pressed
+// (clicked; in the toolkit's file dialog by its Alt key), message boxes
+// included, each dialog then closed by a button, Escape, Enter or its close
+// box, and File > Exit last. After each press the program runs, its standard
+// error holds no GTK complaint, and the press led where it should: a window
+// opened or closed, or the status bar changed. The windows whose place the
+// program keeps (Display Settings, Help Contents, the help topic) are moved,
+// the topic also resized, and must come back so when they are opened again.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -73,16 +73,18 @@ void Closes(const std::string& window, const std::string& pattern) {
     EXPECT_TRUE(S::WaitUntil([&] { return !IsVisible(window, pattern); })) << pattern << " did not close";
 }
 
-// Opens a menu of the menu bar with Alt and its letter, then presses the item's letter.
-void PressMenu(const std::string& main, const std::string& menuLetter, const std::string& itemLetter) {
+// Opens a menu of the menu bar with Alt and its letter, then presses a key in
+// it (the item's letter) and waits until the menu has gone.
+void PressMenu(const std::string& main, const std::string& menuLetter, const std::string& itemKey) {
     S::Keys(main, "alt+" + menuLetter);
     std::string menu;
     Opens(kBoxOrMenu, menu);
-    S::Capture({"xdotool", "key", "--clearmodifiers", itemLetter});
+    S::Capture({"xdotool", "key", "--clearmodifiers", itemKey});
     ASSERT_TRUE(S::WaitUntil([&] { return !IsVisible(menu, kBoxOrMenu); })) << "the menu did not close";
 }
 
-// Waits until the program has handled what was pressed before: it opens a menu only then.
+// Waits until the program has handled what was pressed before: it opens a menu
+// (closed again with Escape) only then.
 void WaitUntilHandled(const std::string& main) { PressMenu(main, "h", "Escape"); }
 
 // Clicks the centre of a control of a dialog made from a template. The pointer
