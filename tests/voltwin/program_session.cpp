@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -240,13 +241,20 @@ std::string ProgramSession::WindowName(const std::string& window) {
 }
 
 std::pair<int, int> ProgramSession::WindowSize(const std::string& window) {
+    const std::array<int, 4> place = WindowPlace(window);
+    return {place[2], place[3]};
+}
+
+std::array<int, 4> ProgramSession::WindowPlace(const std::string& window) {
     std::istringstream shell(Capture({"xdotool", "getwindowgeometry", "--shell", window}));
-    std::pair<int, int> size{0, 0};
+    std::array<int, 4> place{};
+    const char* const keys[] = {"X=", "Y=", "WIDTH=", "HEIGHT="};
     for (std::string line; std::getline(shell, line);) {
-        if (line.rfind("WIDTH=", 0) == 0) size.first = std::atoi(line.c_str() + 6);
-        if (line.rfind("HEIGHT=", 0) == 0) size.second = std::atoi(line.c_str() + 7);
+        for (size_t i = 0; i < place.size(); ++i) {
+            if (line.rfind(keys[i], 0) == 0) place[i] = std::atoi(line.c_str() + std::strlen(keys[i]));
+        }
     }
-    return size;
+    return place;
 }
 
 std::string ProgramSession::Pixels(const std::string& window, int x, int y, int width, int height) {

@@ -15,6 +15,7 @@
 
 #include <sys/types.h>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <optional>
@@ -83,6 +84,9 @@ public:
     static bool WaitForName(const std::string& window, const std::string& name, int deadlineMs = kDeadlineMs);
     // The window's size in pixels; (0, 0) when it cannot be had.
     static std::pair<int, int> WindowSize(const std::string& window);
+    // The window's place on the screen and its size: {x, y, width, height}, all 0
+    // when they cannot be had.
+    static std::array<int, 4> WindowPlace(const std::string& window);
     // The window's pixels as raw RGB bytes, or those of the part at x, y of width by
     // height when width is not 0; "" when they cannot be had.
     static std::string Pixels(const std::string& window, int x = 0, int y = 0, int width = 0, int height = 0);

@@ -21,8 +21,15 @@ long DialogStyleOf(const UiDialogTemplate& dialog, bool sizing) {
     return style;
 }
 
-ViewDialogRect ToViewRect(const wxRect& rect) {
-    return {rect.x, rect.y, rect.x + rect.width, rect.y + rect.height};
+// A dialog's place as the memory keeps it: the frame's top-left and the size of
+// the client area. The frame's size is not kept, since wx takes the frame of a
+// window not yet on screen from the last one shown, which may differ (the window
+// manager gives resizable windows a handle at the bottom): restored as a frame
+// size, a help topic opened after Help Contents would grow by the difference.
+ViewDialogRect PlaceOf(const wxWindow& dialog) {
+    const wxPoint at = dialog.GetPosition();
+    const wxSize client = dialog.GetClientSize();
+    return {at.x, at.y, at.x + client.x, at.y + client.y};
 }
 
 }  // namespace
@@ -133,14 +140,15 @@ bool CViewDialog::InitDialogAt() {
 void CViewDialog::RestorePosition() {
     const ViewDialogPlaces* places = Places();
     if (places == nullptr) return;
-    ViewDialogRect rect = ToViewRect(GetScreenRect());
+    ViewDialogRect rect = PlaceOf(*this);
     RecallDialogRect(*places, rect, DialogId);
     if (!DialogRectKnown(rect)) return;
-    SetSize(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    Move(rect.left, rect.top);
+    SetClientSize(rect.right - rect.left, rect.bottom - rect.top);
 }
 
 void CViewDialog::SavePosition() {
-    if (ViewDialogPlaces* places = Places()) RememberDialogRect(*places, ToViewRect(GetScreenRect()), DialogId);
+    if (ViewDialogPlaces* places = Places()) RememberDialogRect(*places, PlaceOf(*this), DialogId);
 }
 
 void CViewDialog::OnOK() {
