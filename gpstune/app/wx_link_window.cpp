@@ -20,6 +20,7 @@ constexpr auto kIdleWait = std::chrono::milliseconds(5);
 
 WxLinkWindow::WxLinkWindow(wxFrame* frame, wxWindow* view) : frame_(frame), view_(view), timer_(this) {
     Bind(wxEVT_TIMER, &WxLinkWindow::OnTimer, this);
+    frame_->Bind(wxEVT_ACTIVATE, &WxLinkWindow::OnFrameActivate, this);
 }
 
 WxLinkWindow::~WxLinkWindow() {
@@ -78,6 +79,16 @@ bool WxLinkWindow::StartTimer(int milliseconds) {
 void WxLinkWindow::KillTimer() {
     timer_.Stop();
     timerDue_ = false;
+}
+
+// A click on the frame that an operation has disabled still activates it in
+// the window manager; the keys belong to Please Wait (Escape is its Cancel),
+// which takes the activation over.
+void WxLinkWindow::OnFrameActivate(wxActivateEvent& event) {
+    event.Skip();
+    if (event.GetActive() && pleaseWait_ != nullptr && pleaseWait_->IsShown() && !frame_->IsEnabled()) {
+        pleaseWait_->Raise();
+    }
 }
 
 void WxLinkWindow::OnTimer(wxTimerEvent&) {

@@ -54,6 +54,7 @@ private:
     // Hands every queued line and loss to the link, then a due timer; true when anything was handed.
     bool Deliver();
     void OnTimer(wxTimerEvent& event);
+    void OnFrameActivate(wxActivateEvent& event);
 
     wxFrame* frame_;
     wxWindow* view_;
