@@ -62,6 +62,8 @@ constexpr Tool kToolOpen{22, 45};
 constexpr Tool kToolSave{58, 45};
 constexpr Tool kToolConnect{110, 45};
 constexpr Tool kToolDisconnect{146, 45};
+constexpr Tool kToolGetConfig{182, 45};
+constexpr Tool kToolSendConfig{218, 45};
 constexpr Tool kToolSensorConfig{270, 45};
 constexpr Tool kToolPrint{322, 45};
 
@@ -625,6 +627,27 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
          [&] {
              const int before = sweep.Received("$PVDRC1,");
              Menu(main, "alt+o", "Down Down Down Return");  // Sensor Configuration shares its mnemonic
+             ASSERT_TRUE(S::WaitUntil([&] { return sweep.Received("$PVDRC1,") > before && !Visible(kPleaseWait); },
+                                      kLinkMs))
+                 << "the configuration did not reach the sensor";
+         }},
+        {"tool bar: Get Configuration (the document came from the sensor)",
+         [&] {
+             ClickTool(main, kToolGetConfig);
+             ASSERT_TRUE(asks(kProgram, kSaveChanges));
+         }},
+        {"Save changes to GPSTUNE? (of Get Configuration): No",
+         [&] {
+             const int before = sweep.Received("$PVDRC1X");
+             S::Keys(box, "alt+n");
+             ASSERT_TRUE(S::WaitUntil([&] { return sweep.Received("$PVDRC1X") > before && !Visible(kPleaseWait); },
+                                      kLinkMs))
+                 << "no download";
+         }},
+        {"tool bar: Send Configuration",
+         [&] {
+             const int before = sweep.Received("$PVDRC1,");
+             ClickTool(main, kToolSendConfig);
              ASSERT_TRUE(S::WaitUntil([&] { return sweep.Received("$PVDRC1,") > before && !Visible(kPleaseWait); },
                                       kLinkMs))
                  << "the configuration did not reach the sensor";
