@@ -25,19 +25,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/gpstune/gpstune_session.h"
 #include "tests/support/child_process.h"
-#include "tests/voltwin/program_session.h"
 
 namespace {
 
-using S = ProgramSession;
-
-const char kBaseModel[] = "^Set Base Model to\\.\\.\\.$";
-const char kMain[] = " - VELDOR Dravik Sensor Configuration Software$";
-const char kPleaseWait[] = "^Please Wait$";
-const char kQuestion[] = "^VELDOR Sensor Configuration Software$";
-const char kPopup[] = "^Gpstune$";  // an open menu or drop-down list: GTK names it after the program
-constexpr int kLinkMs = 90000;  // the scan from 115200 bps down, or a download with detection
+using namespace gpstune_session;
 
 struct Geometry {
     std::string position;
@@ -96,23 +89,6 @@ bool Maximised(const std::string& window) {
            std::string::npos;
 }
 
-// Answers the base model box with its default and returns the main window.
-std::string StartUp() {
-    const std::string box = S::WaitForWindow(kBaseModel, true, 30000);
-    if (box.empty()) return box;
-    S::Keys(box, "Return");
-    return S::WaitForWindow(kMain, true, 30000);
-}
-
-// Opens a menu command with its mnemonics ("alt+c", "s").
-void Menu(const std::string& main, const std::string& menu, const std::string& item) {
-    S::Keys(main, menu);
-    S::WaitForWindow(kPopup, true);
-    S::Capture({"xdotool", "key", "--clearmodifiers", item});
-}
-
-bool Visible(const char* pattern) { return !S::WaitForWindow(pattern, true, 100).empty(); }
-
 // Runs a link command that shows Please Wait and waits until it is gone;
 // the boxes that ask first get the answers' keys in turn.
 bool RunLinkCommand(const std::string& main, const std::string& key, const std::vector<std::string>& answers) {
@@ -125,16 +101,6 @@ bool RunLinkCommand(const std::string& main, const std::string& key, const std::
     }
     if (!S::WaitUntil([] { return Visible(kPleaseWait); })) return false;
     return S::WaitUntil([] { return !Visible(kPleaseWait); }, kLinkMs);
-}
-
-// The lines gpssim received, as its log shows them.
-std::vector<std::string> Received(const std::string& log) {
-    std::vector<std::string> lines;
-    std::istringstream text(TextOf(log));
-    for (std::string line; std::getline(text, line);) {
-        if (line.rfind("rx ", 0) == 0) lines.push_back(line.substr(3));
-    }
-    return lines;
 }
 
 std::vector<std::string> Fields(const std::string& sentence) {
@@ -354,20 +320,8 @@ TEST(GpstuneEditorSession, AMaximisedStartRestoresToTheSavedRectangleThroughTheW
 
 namespace {
 
-const char kSensorConfig[] = "^Sensor Configuration$";
-const char kMonitor[] = "^NMEA Transmitted Sentences$";
 const char kResetFail[] = "^Reset fail$";
 constexpr char kResetSentence[] = "$PVDRI,,,,,,,R\\r\\n";  // as gpssim's log spells it
-
-// Gpstune in the test's folder with a profile of its own that connects at
-// 4800 bps at once (manual rate) to a sensor on COM5.
-void UseQuickConnectProfile(const std::string& name) {
-    const std::string folder = std::filesystem::current_path().string();
-    setenv("KVRXTN_REGISTRY", (folder + "/registry").c_str(), 1);
-    setenv("GPSTUNE_PROFILE", (folder + "/" + name).c_str(), 1);
-    setenv("KVRXTN_LOG_STDERR", "1", 1);
-    std::ofstream(name) << "[Communications]\r\nPort=5\r\nManualBaudSelect=1\r\nManualBaudRate=3\r\n";
-}
 
 bool Connect(const std::string& main) {
     Menu(main, "alt+c", "c");
@@ -392,13 +346,6 @@ int ResetsReceived(const std::string& log) {
     int count = 0;
     for (const std::string& line : Received(log)) count += line == kResetSentence ? 1 : 0;
     return count;
-}
-
-// A real click at a place of a dialog given in its dialog units.
-void ClickAt(const std::string& window, int x, int y, int unitsWide, int unitsHigh) {
-    const auto [width, height] = S::WindowSize(window);
-    S::Capture({"xdotool", "mousemove", "--sync", "--window", window, std::to_string(width * x / unitsWide),
-                std::to_string(height * y / unitsHigh), "click", "1"});
 }
 
 // Reset Unit (14, 198, 60 x 14) of Sensor Configuration's 304 x 311 dialog units.
