@@ -6,7 +6,7 @@
 // Sensor Configuration from the keyboard: a label's Alt+letter and OK's from
 // an edit field. Sensor Configuration's Reset Unit against a sensor that
 // drops its echoes, ended by Please Wait's Cancel (a real click) and by
-// Escape; a question kept above the clicked monitor (the window manager's
+// Escape; Escape ending Connect's scan after the main window was activated; a question kept above the clicked monitor (the window manager's
 // stacking); Ctrl+N after Print Preview and after a connect. Switch to NMEA
 // Mode: Please Wait drawn and the window repainted while its scan runs.
 #include <gtest/gtest.h>
@@ -436,6 +436,36 @@ TEST(GpstuneSensorCommands, PleaseWaitsCancelEndsResetUnitAndEscapeLeavesTheDial
     }
     S::Keys(dialog, "Escape");
     EXPECT_TRUE(S::WaitUntil([] { return !Visible(kSensorConfig); })) << "Escape does not close the dialog afterwards";
+    Menu(main, "alt+f", "x");
+    EXPECT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
+    sensor.Command("quit");
+    EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+// The main window activated while Connect's scan runs (a click on it, as the
+// user makes; here the window manager's own activation, which can be waited
+// for) hands the activation back to Please Wait, so that Escape still cancels.
+TEST(GpstuneSensorCommands, TheMainWindowActivatedDuringAScanLeavesTheKeysWithPleaseWait) {
+    const std::string folder = std::filesystem::current_path().string();
+    setenv("KVRXTN_REGISTRY", (folder + "/registry").c_str(), 1);
+    setenv("GPSTUNE_PROFILE", (folder + "/Scan.INI").c_str(), 1);
+    std::ofstream("Scan.INI") << "[Communications]\r\nPort=5\r\n";  // automatic rate: the scan
+    ChildProcess sensor(GPSSIM_PATH, {"--port", "COM5", "--log", "scan-gpssim.log", "--silent"});
+    ASSERT_NE(sensor.ReadLine().find("COM5 is"), std::string::npos) << "gpssim did not publish COM5";
+
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    Menu(main, "alt+c", "c");
+    const std::string wait = S::WaitForWindow(kPleaseWait, true);
+    ASSERT_FALSE(wait.empty()) << "Connect showed no Please Wait";
+    const auto active = [] { return S::Capture({"xdotool", "getactivewindow"}); };
+    // --sync may miss the main window's moment when Please Wait takes over at once.
+    S::Capture({"timeout", "5", "xdotool", "windowactivate", "--sync", main});
+    ASSERT_TRUE(S::WaitUntil([&] { return active() == wait + "\n"; }))
+        << "the main window kept the activation during the scan";
+    S::Capture({"xdotool", "key", "Escape"});
+    EXPECT_TRUE(S::WaitUntil([] { return !Visible(kPleaseWait); })) << "Escape did not end the scan";
     Menu(main, "alt+f", "x");
     EXPECT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
     sensor.Command("quit");
