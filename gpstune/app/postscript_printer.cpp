@@ -101,5 +101,9 @@ wxDC* PostScriptPrinter::PrintDialog(wxWindow* parent) {
     }
     m_printDialogData = dialog.GetPrintDialogData();
     sm_lastError = wxPRINTER_NO_ERROR;
-    return new PostScriptPrinterDC(m_printDialogData.GetPrintData());
+    // A page for the printer command goes through a temporary file (which wx
+    // removes afterwards), never the file named for printing to a file.
+    wxPrintData target = m_printDialogData.GetPrintData();
+    if (target.GetPrintMode() != wxPRINT_MODE_FILE) target.SetFilename(wxEmptyString);
+    return new PostScriptPrinterDC(target);
 }

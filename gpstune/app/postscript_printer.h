@@ -7,6 +7,7 @@
 
 #include <wx/dcprint.h>
 #include <wx/generic/printps.h>
+#include <wx/prntbase.h>
 
 class PostScriptPrinterDC : public wxPrinterDC {
 public:
@@ -18,4 +19,13 @@ public:
     explicit PostScriptPrinter(wxPrintDialogData* data) : wxPostScriptPrinter(data) {}
     // The generic print dialog, "Print to File" ticked when the page goes to a file and naming it.
     wxDC* PrintDialog(wxWindow* parent) override;
+};
+
+// wx's generic printing with PostScriptPrinter as its printer: every print
+// data made while it is installed holds PostScript native data, which the
+// generic dialogs read, and Print Preview's print button prints through
+// PostScriptPrinter too.
+class PostScriptPrintFactory : public wxNativePrintFactory {
+public:
+    wxPrinterBase* CreatePrinter(wxPrintDialogData* data) override { return new PostScriptPrinter(data); }
 };

@@ -19,6 +19,14 @@
 // over another modal window stays that one's transient. Once per process.
 void KeepModalWindowsAboveTheProgram();
 
+// From now on wx never learns a window's decorations from the frame extents
+// that the window manager leaves on a window it lets go (openbox sets them to
+// 0 when a window closes): wx would keep those for every later window with
+// the same decorations, show it before its size is known, and lay it out at
+// a few pixels (GTK's warnings on its buttons, pixman's invalid rectangle).
+// Once per process.
+void KeepWindowDecorationsKnown();
+
 // The newest shown top-level window that is modal (a running modal dialog,
 // or one made modal by MakeModalOver), or null when none is.
 wxTopLevelWindow* InnermostModalWindow();
