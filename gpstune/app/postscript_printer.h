@@ -28,4 +28,8 @@ public:
 class PostScriptPrintFactory : public wxNativePrintFactory {
 public:
     wxPrinterBase* CreatePrinter(wxPrintDialogData* data) override { return new PostScriptPrinter(data); }
+    // The generic printer set-up with its first row, "Default printer", which
+    // wx leaves out (its row index is never set), checked and chosen when data
+    // names no printer, and a check mark image list that holds the mark (wx's has none).
+    wxDialog* CreatePrintSetupDialog(wxWindow* parent, wxPrintData* data) override;
 };
