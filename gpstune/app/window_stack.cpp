@@ -46,12 +46,14 @@ GdkFilterReturn DropReleasedFrameExtents(GdkXEvent* native, GdkEvent*, gpointer)
     gint format = 0, length = 0;
     guchar* data = nullptr;
     bool released = false;
+    gdk_x11_display_error_trap_push(display);
     if (gdk_property_get(window, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
                          gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE, &type, &format, &length, &data) &&
         format == 32 && length == 4 * static_cast<gint>(sizeof(long))) {  // four CARDINALs, a long each
         const long* extents = reinterpret_cast<const long*>(data);
         released = extents[0] == 0 && extents[1] == 0 && extents[2] == 0 && extents[3] == 0;
     }
+    gdk_x11_display_error_trap_pop_ignored(display);
     g_free(data);
     return released ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
 }

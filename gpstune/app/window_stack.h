@@ -1,6 +1,7 @@
 // The editor's windows as the window manager stacks them and as GTK routes
 // input to them: which window a box or a notice belongs to, modality over a
-// running modal dialog, and the frame's focus, which its accelerators need.
+// running modal dialog, the frame's focus, which its accelerators need, and
+// the window decorations wx lays new windows out with.
 //
 // GTK gives input only to the newest modal window (its grab), and openbox
 // keeps a window above another only when it is that one's transient. wx
