@@ -106,7 +106,8 @@ wxPrintDialogData OnePageDialogData(const wxPrintData& print) {
 void OpenPrinterSetup(wxGenericPageSetupDialog& dialog) {
     dialog.TransferDataFromWindow();
     wxPageSetupDialogData& setup = dialog.GetPageSetupDialogData();
-    std::unique_ptr<wxDialog> printer(wxPrintFactory::GetFactory()->CreatePrintSetupDialog(&dialog, &setup.GetPrintData()));
+    std::unique_ptr<wxDialog> printer(
+        wxPrintFactory::GetFactory()->CreatePrintSetupDialog(&dialog, &setup.GetPrintData()));
     if (printer == nullptr || printer->ShowModal() != wxID_OK) return;
     setup.CalculatePaperSizeFromId();
     dialog.TransferDataToWindow();
@@ -119,7 +120,8 @@ void GpstuneFrame::Print() {
     wxPrinter printer(&data);
     SummaryPrintout printout(config_, [this] { return DocumentTitle(); }, pageSetup_.GetMarginTopLeft());
     if (printer.Print(this, &printout, true)) {
-        PrintData() = printer.GetPrintDialogData().GetPrintData();
+        // Print Setup then shows the paper chosen in Print's Setup... too.
+        pageSetup_.SetPrintData(printer.GetPrintDialogData().GetPrintData());
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         UiMessageBox(this, "The configuration could not be printed.", GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
     }

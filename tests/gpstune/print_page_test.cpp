@@ -319,7 +319,8 @@ TEST_F(PrintPageTest, PrintSetupShowsWhatPrintingUsesAndItsPrinterSetUpTurnsTheP
         });
         buildingPrinterSetUp.emplace();
         Press(&page, wxPRINTID_SETUP);  // Printer...
-        EXPECT_EQ(page.m_orientationRadioBox->GetSelection(), 1) << "Print Setup does not show the printer set-up's choice";
+        EXPECT_EQ(page.m_orientationRadioBox->GetSelection(), 1)
+            << "Print Setup does not show the printer set-up's choice";
         EXPECT_EQ(page.m_paperTypeChoice->GetValue(), a4);
         Press(&page, wxID_OK);
     });
@@ -336,6 +337,37 @@ TEST_F(PrintPageTest, PrintSetupShowsWhatPrintingUsesAndItsPrinterSetUpTurnsTheP
     EXPECT_NE(postscript.find("%%DocumentPaperSizes: A4"), std::string::npos) << postscript.substr(0, 200);
     EXPECT_NE(postscript.find("\n90 rotate\n"), std::string::npos) << "the page is not turned";
     EXPECT_EQ(RenderText(output).pages, 1);
+}
+
+// A paper chosen in Print's Setup... is the printed page's and what Print
+// Setup shows afterwards.
+TEST_F(PrintPageTest, APaperChosenInPrintsSetUpIsPrintedAndShownInPrintSetup) {
+    ASSERT_NE(Start(), nullptr);
+    const std::string output = (std::filesystem::current_path() / "a5.ps").string();
+    frame->PrintData().SetFilename(output);
+    const wxString a5 = "A5 sheet, 148 x 210 mm";
+    std::optional<ToolkitAssertionsIgnored> buildingPrinterSetUp;
+
+    WhenShown<wxGenericPrintDialog>([&](wxGenericPrintDialog& print) {
+        WhenShown<wxGenericPrintSetupDialog>([&](wxGenericPrintSetupDialog& printer) {
+            buildingPrinterSetUp.reset();
+            EXPECT_TRUE(printer.m_paperTypeChoice->SetStringSelection(a5));
+            Press(&printer, wxID_OK);
+        });
+        buildingPrinterSetUp.emplace();
+        Press(&print, wxPRINTID_SETUP);
+        Press(&print, wxID_OK);
+    });
+    recorder.AnswerFile(output);
+    Command(CmdPrint);
+    EXPECT_NE(ReadWholeFile(output).find("%%DocumentPaperSizes: A5"), std::string::npos);
+
+    WhenShown<wxGenericPageSetupDialog>([&](wxGenericPageSetupDialog& page) {
+        EXPECT_EQ(page.m_paperTypeChoice->GetValue(), a5);
+        Press(&page, wxID_CANCEL);
+    });
+    Command(CmdPrintSetup);
+    EXPECT_EQ(script.Pending(), 0u);
 }
 
 // Print Preview's print button opens the program's Print dialog: ticked
