@@ -2,7 +2,10 @@
 // dialogs with their stores, sending, the monitor, About and printing.
 #include <wx/msgdlg.h>
 #include <wx/print.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/printdlg.h>
+
+#include <memory>
 
 #include "gpstune/app/editor_dialogs.h"
 #include "gpstune/app/gpstune_frame.h"
@@ -10,6 +13,7 @@
 #include "gpstune/app/postscript_printer.h"
 #include "gpstune/app/sensor_config_dialog.h"
 #include "gpstune/app/summary_device.h"
+#include "gpstune/app/window_stack.h"
 #include "gpstune/core/gpstune_profile.h"
 #include "platform/ini_profile.h"
 #include "platform/ui/ui_hooks.h"
@@ -85,25 +89,50 @@ void GpstuneFrame::About() {
     dialog.ShowModal();
 }
 
-void GpstuneFrame::Print() {
-    wxPrintDialogData data(printData_);
+namespace {
+
+// The print dialog's data for the one-page summary.
+wxPrintDialogData OnePageDialogData(const wxPrintData& print) {
+    wxPrintDialogData data(print);
     data.SetMinPage(1);
     data.SetMaxPage(1);
     data.SetFromPage(1);
     data.SetToPage(1);
-    PostScriptPrinter printer(&data);
-    SummaryPrintout printout(config_, [this] { return DocumentTitle(); });
+    return data;
+}
+
+// Page setup's Printer...: the printer set-up on the dialog's print data,
+// and the dialog then shows what it chose (paper, orientation).
+void OpenPrinterSetup(wxGenericPageSetupDialog& dialog) {
+    dialog.TransferDataFromWindow();
+    wxPageSetupDialogData& setup = dialog.GetPageSetupDialogData();
+    std::unique_ptr<wxDialog> printer(
+        wxPrintFactory::GetFactory()->CreatePrintSetupDialog(&dialog, &setup.GetPrintData()));
+    if (printer == nullptr || printer->ShowModal() != wxID_OK) return;
+    setup.CalculatePaperSizeFromId();
+    dialog.TransferDataToWindow();
+}
+
+}  // namespace
+
+void GpstuneFrame::Print() {
+    wxPrintDialogData data = OnePageDialogData(PrintData());
+    wxPrinter printer(&data);
+    SummaryPrintout printout(config_, [this] { return DocumentTitle(); }, pageSetup_.GetMarginTopLeft());
     if (printer.Print(this, &printout, true)) {
-        printData_ = printer.GetPrintDialogData().GetPrintData();
+        // Print Setup then shows the paper chosen in Print's Setup... too.
+        pageSetup_.SetPrintData(printer.GetPrintDialogData().GetPrintData());
     } else if (wxPrinter::GetLastError() == wxPRINTER_ERROR) {
         UiMessageBox(this, "The configuration could not be printed.", GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
     }
 }
 
 void GpstuneFrame::PrintPreview() {
-    wxPrintDialogData data(printData_);
+    wxPrintDialogData data = OnePageDialogData(PrintData());
     auto title = [this] { return DocumentTitle(); };
-    auto* preview = new wxPrintPreview(new SummaryPrintout(config_, title), new SummaryPrintout(config_, title), &data);
+    const wxPoint margin = pageSetup_.GetMarginTopLeft();
+    auto* preview = new wxPrintPreview(new SummaryPrintout(config_, title, margin),
+                                       new SummaryPrintout(config_, title, margin), &data);
     if (!preview->IsOk()) {
         delete preview;
         UiMessageBox(this, "The print preview could not be made.", GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
@@ -111,11 +140,19 @@ void GpstuneFrame::PrintPreview() {
     }
     auto* frame = new wxPreviewFrame(preview, this, "Print Preview", wxDefaultPosition, wxSize(700, 800));
     frame->Initialize();
+    // Over the main window, and modal over it as Initialize made it: the
+    // window manager then activates it as it does the program's dialogs.
+    frame->CentreOnParent();
+    MakeModalOver(frame, this);
+    // Its keys (Escape among them) also after printing from it, which disables it meanwhile.
+    KeepFocusInside(frame, preview->GetCanvas());
     frame->Show();
 }
 
 void GpstuneFrame::PrintSetup() {
-    wxPageSetupDialogData data(printData_);
-    wxPageSetupDialog dialog(this, &data);
-    if (dialog.ShowModal() == wxID_OK) printData_ = dialog.GetPageSetupDialogData().GetPrintData();
+    wxGenericPageSetupDialog dialog(this, &pageSetup_);
+    // The summary is one page of fixed size: only where it starts can be chosen.
+    for (int margin : {wxPRINTID_RIGHTMARGIN, wxPRINTID_BOTTOMMARGIN}) dialog.FindWindow(margin)->Disable();
+    dialog.Bind(wxEVT_BUTTON, [&dialog](wxCommandEvent&) { OpenPrinterSetup(dialog); }, wxPRINTID_SETUP);
+    if (dialog.ShowModal() == wxID_OK) pageSetup_ = dialog.GetPageSetupDialogData();
 }

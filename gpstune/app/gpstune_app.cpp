@@ -17,6 +17,7 @@ bool GpstuneApp::InitInstance() {
 bool GpstuneApp::StartUp() {
     OpenGpstuneProfile();
     KeepModalWindowsAboveTheProgram();
+    KeepWindowDecorationsKnown();
     auto* frame = new GpstuneFrame(TheSensorConfig);
     wxTheApp->SetTopWindow(frame);
     frame->OpenFirstDocument();

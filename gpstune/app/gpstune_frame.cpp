@@ -10,6 +10,7 @@
 
 #include "gpstune/app/editor_dialogs.h"
 #include "gpstune/app/gpstune_resources.h"
+#include "gpstune/app/postscript_printer.h"
 #include "gpstune/app/tip_toolbar.h"
 #include "gpstune/app/toolbar_images.h"
 #include "gpstune/app/window_stack.h"
@@ -34,17 +35,36 @@ const int kCommands[] = {CmdFileNew,       CmdFileOpen,        CmdFileSave,     
                          CmdViewStatusBar, CmdAbout,           CmdRecentFile1,        CmdRecentFile1 + 1,
                          CmdRecentFile1 + 2, CmdRecentFile1 + 3};
 
+// The summary's corner half an inch in from the paper's, in the dialog's whole millimetres.
+constexpr int kMarginMm = 13;
+
+// Printing's first settings: A4 (the paper wx's PostScript takes when none is
+// set), portrait, to the file gpstune.ps; made once the PostScript printing is installed.
+wxPageSetupDialogData FirstPageSetup() {
+    GpstuneUseFilePrinting();
+    wxPrintData print;
+    print.SetPaperId(wxPAPER_A4);
+    print.SetPrintMode(wxPRINT_MODE_FILE);
+    print.SetFilename("gpstune.ps");
+    wxPageSetupDialogData setup(print);
+    setup.SetMarginTopLeft(wxPoint(kMarginMm, kMarginMm));
+    setup.SetMarginBottomRight(wxPoint(kMarginMm, kMarginMm));
+    return setup;
+}
+
 }  // namespace
 
-void GpstuneUseFilePrinting() { wxPrintFactory::SetPrintFactory(new wxNativePrintFactory); }
+void GpstuneUseFilePrinting() {
+    if (dynamic_cast<PostScriptPrintFactory*>(wxPrintFactory::GetFactory()) == nullptr) {
+        wxPrintFactory::SetPrintFactory(new PostScriptPrintFactory);
+    }
+}
 
 GpstuneFrame::GpstuneFrame(SensorConfig& config)
     : PersistentFrame(GPSTUNE_WINDOW_TITLE),
       config_(config),
-      document_(std::make_unique<ConfigDocument>(config, *this)) {
-    GpstuneUseFilePrinting();
-    printData_.SetPrintMode(wxPRINT_MODE_FILE);
-    printData_.SetFilename("gpstune.ps");
+      document_(std::make_unique<ConfigDocument>(config, *this)),
+      pageSetup_(FirstPageSetup()) {
     SetIcon(wxIcon(kGpstuneIcon));
     SetMenuBar(UiBuildMenuBar(kGpstuneMenu, &kGpstuneStrings));
     SetAcceleratorTable(UiBuildAccelerators(kGpstuneAccelerators));

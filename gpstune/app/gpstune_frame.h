@@ -57,7 +57,10 @@ public:
     SensorLink& Link() { return *link_; }
     WxLinkWindow& LinkWindow() { return *linkWindow_; }
     SummaryView* View() const { return view_; }
-    wxPrintData& PrintData() { return printData_; }
+    // What printing uses: the paper, orientation, left and top margins, and
+    // where the page goes (a file, "gpstune.ps" at first, or the printer command).
+    wxPageSetupDialogData& PageSetup() { return pageSetup_; }
+    wxPrintData& PrintData() { return pageSetup_.GetPrintData(); }
 
     // DocumentHost.
     void ShowMessage(const std::string& text) override;
@@ -103,8 +106,10 @@ private:
     std::unique_ptr<SensorLink> link_;
     std::string path_;
     std::vector<std::string> recent_;
-    wxPrintData printData_;
+    wxPageSetupDialogData pageSetup_;
 };
 
-// Makes printing go through PostScript to a file, never the desktop's print dialog.
+// Makes printing go through PostScript (PostScriptPrintFactory), never the
+// desktop's print dialog; print data made before this would not fit the generic
+// dialogs. Does nothing once installed.
 void GpstuneUseFilePrinting();

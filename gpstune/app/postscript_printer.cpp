@@ -1,11 +1,14 @@
 #include "gpstune/app/postscript_printer.h"
 
+#include <wx/artprov.h>
 #include <wx/checkbox.h>
 #include <wx/dcmemory.h>
 #include <wx/dcps.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/generic/prntdlgg.h>
+#include <wx/imaglist.h>
+#include <wx/listctrl.h>
 
 #include "platform/ui/ui_hooks.h"
 
@@ -101,5 +104,25 @@ wxDC* PostScriptPrinter::PrintDialog(wxWindow* parent) {
     }
     m_printDialogData = dialog.GetPrintDialogData();
     sm_lastError = wxPRINTER_NO_ERROR;
-    return new PostScriptPrinterDC(m_printDialogData.GetPrintData());
+    // A page for the printer command goes through a temporary file (which wx
+    // removes afterwards), never the file named for printing to a file.
+    wxPrintData target = m_printDialogData.GetPrintData();
+    if (target.GetPrintMode() != wxPRINT_MODE_FILE) target.SetFilename(wxEmptyString);
+    return new PostScriptPrinterDC(target);
+}
+
+wxDialog* PostScriptPrintFactory::CreatePrintSetupDialog(wxWindow* parent, wxPrintData* data) {
+    auto* dialog = new wxGenericPrintSetupDialog(parent, data);
+    wxListCtrl* printers = dialog->m_printerListCtrl;
+    const wxSize mark(16, 16);
+    auto* images = new wxImageList(mark.x, mark.y);
+    images->Add(wxArtProvider::GetBitmap(wxART_TICK_MARK, wxART_LIST, mark));
+    printers->AssignImageList(images, wxIMAGE_LIST_SMALL);
+    const long row = printers->InsertItem(0, wxEmptyString);
+    printers->SetItem(row, 1, _("Default printer"));
+    if (data->GetPrinterName().empty()) {
+        printers->SetItemImage(row, 0);
+        printers->SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    }
+    return dialog;
 }

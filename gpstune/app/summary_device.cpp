@@ -1,9 +1,12 @@
 #include "gpstune/app/summary_device.h"
 
+#include <wx/math.h>
+
 namespace {
 
 constexpr int kTwipsPerInch = 1440;
 constexpr int kTwipsPerPoint = 20;
+constexpr double kTwipsPerMm = kTwipsPerInch / 25.4;
 
 wxFont SummaryFont(double points, wxFontWeight weight) {
     return wxFont(wxFontInfo(points).Family(wxFONTFAMILY_MODERN).Weight(weight));
@@ -36,8 +39,8 @@ void DrawSummaryOnDc(wxDC& dc, SensorConfig& config, const std::string& title, d
     dc.SetTextForeground(oldColour);
 }
 
-SummaryPrintout::SummaryPrintout(SensorConfig& config, std::function<std::string()> title)
-    : wxPrintout("Configuration summary"), config_(config), title_(std::move(title)) {}
+SummaryPrintout::SummaryPrintout(SensorConfig& config, std::function<std::string()> title, wxPoint marginMm)
+    : wxPrintout("Configuration summary"), config_(config), title_(std::move(title)), marginMm_(marginMm) {}
 
 bool SummaryPrintout::OnPrintPage(int page) {
     wxDC* dc = GetDC();
@@ -53,7 +56,7 @@ bool SummaryPrintout::OnPrintPage(int page) {
     dc->SetUserScale(double(printerX) * device.x / pageWidth / kTwipsPerInch,
                      double(printerY) * device.y / pageHeight / kTwipsPerInch);
     dc->SetDeviceOrigin(0, 0);
-    dc->SetLogicalOrigin(-kTwipsPerInch / 2, -kTwipsPerInch / 2);
+    dc->SetLogicalOrigin(-wxRound(marginMm_.x * kTwipsPerMm), -wxRound(marginMm_.y * kTwipsPerMm));
     // wx sizes a font of p points p * (screen pixels per inch) / 72 logical
     // units high; the summary's are 10 points, 200 twips.
     const double twipsPoints = SUMMARY_SCREEN_POINTS * kTwipsPerPoint * 72.0 / screenY;

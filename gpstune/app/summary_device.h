@@ -36,11 +36,12 @@ void DrawSummaryOnDc(wxDC& dc, SensorConfig& config, const std::string& title, d
 constexpr double SUMMARY_SCREEN_POINTS = 10;
 
 // One page: the summary as the view shows it, in twips, with 10-point fonts,
-// half an inch in from the paper's corner.
+// its corner at the page's left and top margins.
 class SummaryPrintout : public wxPrintout {
 public:
-    // title gives the document's title at print time.
-    SummaryPrintout(SensorConfig& config, std::function<std::string()> title);
+    // title gives the document's title at print time; marginMm, the left and
+    // top margins in millimetres.
+    SummaryPrintout(SensorConfig& config, std::function<std::string()> title, wxPoint marginMm);
     bool OnPrintPage(int page) override;
     bool HasPage(int page) override { return page == 1; }
     void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override;
@@ -48,4 +49,5 @@ public:
 private:
     SensorConfig& config_;
     std::function<std::string()> title_;
+    wxPoint marginMm_;
 };

@@ -30,6 +30,34 @@ gboolean OnMap(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
     return TRUE;  // keep the hook
 }
 
+// A _NET_FRAME_EXTENTS change on a window that is not on screen and whose
+// extents are all 0: the window manager letting the window go.
+GdkFilterReturn DropReleasedFrameExtents(GdkXEvent* native, GdkEvent*, gpointer) {
+    const XEvent* event = static_cast<const XEvent*>(native);
+    if (event->type != PropertyNotify || event->xproperty.state != PropertyNewValue) return GDK_FILTER_CONTINUE;
+    GdkDisplay* display = gdk_x11_lookup_xdisplay(event->xproperty.display);
+    if (display == nullptr ||
+        event->xproperty.atom != gdk_x11_get_xatom_by_name_for_display(display, "_NET_FRAME_EXTENTS")) {
+        return GDK_FILTER_CONTINUE;
+    }
+    GdkWindow* window = gdk_x11_window_lookup_for_display(display, event->xproperty.window);
+    if (window == nullptr || gdk_window_is_visible(window)) return GDK_FILTER_CONTINUE;
+    GdkAtom type = GDK_NONE;
+    gint format = 0, length = 0;
+    guchar* data = nullptr;
+    bool released = false;
+    gdk_x11_display_error_trap_push(display);
+    if (gdk_property_get(window, gdk_atom_intern_static_string("_NET_FRAME_EXTENTS"),
+                         gdk_atom_intern_static_string("CARDINAL"), 0, 4 * 4, FALSE, &type, &format, &length, &data) &&
+        format == 32 && length == 4 * static_cast<gint>(sizeof(long))) {  // four CARDINALs, a long each
+        const long* extents = reinterpret_cast<const long*>(data);
+        released = extents[0] == 0 && extents[1] == 0 && extents[2] == 0 && extents[3] == 0;
+    }
+    gdk_x11_display_error_trap_pop_ignored(display);
+    g_free(data);
+    return released ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
+}
+
 struct FocusKeeper {
     wxTopLevelWindow* frame;
     wxWindow* fallback;
@@ -62,6 +90,13 @@ void KeepModalWindowsAboveTheProgram() {
     installed = true;
     g_type_class_unref(g_type_class_ref(GTK_TYPE_WINDOW));  // the "map" signal exists once the class does
     g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, OnMap, nullptr, nullptr);
+}
+
+void KeepWindowDecorationsKnown() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    gdk_window_add_filter(nullptr, DropReleasedFrameExtents, nullptr);
 }
 
 wxTopLevelWindow* InnermostModalWindow() {

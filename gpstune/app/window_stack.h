@@ -1,6 +1,7 @@
 // The editor's windows as the window manager stacks them and as GTK routes
 // input to them: which window a box or a notice belongs to, modality over a
-// running modal dialog, and the frame's focus, which its accelerators need.
+// running modal dialog, the frame's focus, which its accelerators need, and
+// the window decorations wx lays new windows out with.
 //
 // GTK gives input only to the newest modal window (its grab), and openbox
 // keeps a window above another only when it is that one's transient. wx
@@ -18,6 +19,14 @@
 // the monitor, Please Wait), whichever of them is clicked. A modal window
 // over another modal window stays that one's transient. Once per process.
 void KeepModalWindowsAboveTheProgram();
+
+// From now on wx never learns a window's decorations from the frame extents
+// that the window manager leaves on a window it lets go (openbox sets them to
+// 0 when a window closes): wx would keep those for every later window with
+// the same decorations, show it before its size is known, and lay it out at
+// a few pixels (GTK's warnings on its buttons, pixman's invalid rectangle).
+// Once per process.
+void KeepWindowDecorationsKnown();
 
 // The newest shown top-level window that is modal (a running modal dialog,
 // or one made modal by MakeModalOver), or null when none is.

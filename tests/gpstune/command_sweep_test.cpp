@@ -162,7 +162,7 @@ void ChooseFile(const std::string& box, const std::string& path, const std::stri
 }
 
 bool Active(const std::string& window) {
-    return S::WaitUntil([&] { return S::Capture({"xdotool", "getactivewindow"}) == window + "\n"; });
+    return S::WaitUntil([&] { return S::ActiveWindow() == window; });
 }
 
 TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQuiet) {

@@ -6,9 +6,13 @@
 // Sensor Configuration from the keyboard: a label's Alt+letter and OK's from
 // an edit field. Sensor Configuration's Reset Unit against a sensor that
 // drops its echoes, ended by Please Wait's Cancel (a real click) and by
-// Escape; Escape ending Connect's scan after the main window was activated; a question kept above the clicked monitor (the window manager's
-// stacking); Ctrl+N after Print Preview and after a connect. Switch to NMEA
-// Mode: Please Wait drawn and the window repainted while its scan runs.
+// Escape; Escape ending Connect's scan after the main window was activated;
+// a question kept above the clicked monitor (the window manager's stacking);
+// Ctrl+N after Print Preview and after a connect. Switch to NMEA Mode: Please
+// Wait drawn and the window repainted while its scan runs. Printing: the
+// toolkit's set-up dialogs opened from Print and Print Setup, a Landscape
+// choice in the printed file, Print and Print Preview placed over the main
+// window, active and quiet, and Print Preview's print asking before replacing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -52,6 +56,10 @@ Geometry GeometryOf(const std::string& window) {
 
 struct Rect {
     int x = 0, y = 0, width = 0, height = 0;
+    bool HasCentreOf(const Rect& other) const {
+        const int cx = other.x + other.width / 2, cy = other.y + other.height / 2;
+        return cx >= x && cx < x + width && cy >= y && cy < y + height;
+    }
 };
 
 // The window's client area on the screen.
@@ -459,10 +467,9 @@ TEST(GpstuneSensorCommands, TheMainWindowActivatedDuringAScanLeavesTheKeysWithPl
     Menu(main, "alt+c", "c");
     const std::string wait = S::WaitForWindow(kPleaseWait, true);
     ASSERT_FALSE(wait.empty()) << "Connect showed no Please Wait";
-    const auto active = [] { return S::Capture({"xdotool", "getactivewindow"}); };
     // --sync may miss the main window's moment when Please Wait takes over at once.
     S::Capture({"timeout", "5", "xdotool", "windowactivate", "--sync", main});
-    ASSERT_TRUE(S::WaitUntil([&] { return active() == wait + "\n"; }))
+    ASSERT_TRUE(S::WaitUntil([&] { return S::ActiveWindow() == wait; }))
         << "the main window kept the activation during the scan";
     S::Capture({"xdotool", "key", "Escape"});
     EXPECT_TRUE(S::WaitUntil([] { return !Visible(kPleaseWait); })) << "Escape did not end the scan";
@@ -653,6 +660,208 @@ TEST(GpstuneSwitchToNmea, PleaseWaitIsDrawnAndTheWindowRepaintsDuringTheScan) {
     gpstune.Stop(SIGTERM);
     sensor.Command("quit");
     EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+}  // namespace
+
+namespace {
+
+const char kPrint[] = "^Print$";
+const char kPrinterSetup[] = "^Print Setup$";  // the printer set-up of Print's Setup... and Page setup's Printer...
+const char kPageSetup[] = "^Page setup$";      // File > Print Setup
+const char kPreview[] = "^Print Preview$";
+const char kPostScriptFile[] = "^PostScript file$";
+
+// The pointer into window's corner: a GTK button clicked again takes the
+// click only after the pointer has entered it anew.
+void PointerToCorner(const std::string& window) {
+    S::Capture({"xdotool", "mousemove", "--sync", "--window", window, "1", "1"});
+}
+
+// The toolkit's dialogs at the places of their controls, as fractions of the
+// dialog's size: Print's Setup..., Page setup's Printer... and Landscape.
+void ClickSetup(const std::string& print) {
+    PointerToCorner(print);
+    ClickAt(print, 283, 47, 341, 278);
+}
+void ClickPrinter(const std::string& page) { ClickAt(page, 427, 244, 492, 272); }
+void ClickLandscape(const std::string& page) { ClickAt(page, 99, 109, 492, 272); }
+// Print Preview's print button, the first of its bar.
+void ClickPreviewPrint(const std::string& preview) {
+    PointerToCorner(preview);
+    S::Capture({"xdotool", "mousemove", "--sync", "--window", preview, "28", "33", "click", "1"});
+}
+
+// Answers the file dialog that OK of Print opens with path.
+bool SaveAs(const std::string& path) {
+    const std::string dialog = S::WaitForWindow(kPostScriptFile, true);
+    if (dialog.empty()) return false;
+    S::Keys(dialog, "ctrl+a");
+    S::Capture({"xdotool", "type", "--delay", "20", path});
+    S::Capture({"xdotool", "key", "Return"});
+    return S::WaitForNoWindow(kPostScriptFile, true);
+}
+
+// Waits until the page is in the file at path and the printing's progress
+// box (named after the printout) is gone; the file's text, or "".
+std::string PrintedPage(const std::string& path) {
+    std::string postscript;
+    const bool printed = S::WaitUntil([&] {
+        postscript = TextOf(path);
+        return postscript.rfind("%!PS", 0) == 0 && postscript.find("\nshowpage") != std::string::npos &&
+               !Visible("^Configuration summary$");
+    });
+    return printed ? postscript : "";
+}
+
+// The launcher's setting (GSETTINGS_BACKEND=memory) for the starts of one test.
+class MemorySettings {
+public:
+    MemorySettings() { setenv("GSETTINGS_BACKEND", "memory", 1); }
+    ~MemorySettings() { unsetenv("GSETTINGS_BACKEND"); }
+};
+
+// Print's Setup... opens the printer set-up, whose Cancel and OK return to
+// Print; Print Setup's Printer... opens it by a click and by Space; and
+// Landscape chosen in Print Setup is the page printed afterwards. With the
+// launcher's settings, under which Setup... crashed.
+TEST(GpstunePrinting, SetUpDialogsOpenAndALandscapeChoiceReachesThePrintedFile) {
+    MemorySettings settings;
+    UseQuickConnectProfile("Printing.INI");
+    const std::string printed = std::filesystem::current_path().string() + "/landscape.ps";
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+
+    S::Keys(main, "ctrl+p");
+    const std::string print = S::WaitForWindow(kPrint, true);
+    ASSERT_FALSE(print.empty()) << "no Print dialog";
+    for (const char* answer : {"Escape", "Return"}) {
+        SCOPED_TRACE(std::string("Setup..., then ") + answer);
+        ClickSetup(print);
+        const std::string setup = S::WaitForWindow(kPrinterSetup, true);
+        ASSERT_FALSE(setup.empty()) << "Setup... opened nothing";
+        ASSERT_TRUE(ProcessRunning(gpstune.Pid()));
+        S::Keys(setup, answer);
+        ASSERT_TRUE(S::WaitForNoWindow(kPrinterSetup, true));
+        EXPECT_TRUE(Visible(kPrint)) << "the printer set-up did not return to Print";
+    }
+    S::Keys(print, "Escape");
+    ASSERT_TRUE(S::WaitForNoWindow(kPrint, true));
+
+    Menu(main, "alt+f", "r");
+    const std::string page = S::WaitForWindow(kPageSetup, true);
+    ASSERT_FALSE(page.empty()) << "no Print Setup";
+    ClickPrinter(page);
+    std::string setup = S::WaitForWindow(kPrinterSetup, true);
+    ASSERT_FALSE(setup.empty()) << "a click on Printer... opened nothing";
+    S::Keys(setup, "Escape");
+    ASSERT_TRUE(S::WaitForNoWindow(kPrinterSetup, true));
+    S::Keys(page, "space");  // Printer... keeps the focus
+    setup = S::WaitForWindow(kPrinterSetup, true);
+    ASSERT_FALSE(setup.empty()) << "Space on Printer... opened nothing";
+    S::Keys(setup, "Escape");
+    ASSERT_TRUE(S::WaitForNoWindow(kPrinterSetup, true));
+    ClickLandscape(page);
+    S::Keys(page, "Return");
+    ASSERT_TRUE(S::WaitForNoWindow(kPageSetup, true));
+
+    S::Keys(main, "ctrl+p");
+    const std::string again = S::WaitForWindow(kPrint, true);
+    ASSERT_FALSE(again.empty());
+    S::Keys(again, "Return");
+    ASSERT_TRUE(SaveAs(printed)) << "OK of Print asked for no file";
+    const std::string postscript = PrintedPage(printed);
+    ASSERT_FALSE(postscript.empty()) << "nothing printed to " << printed;
+    EXPECT_NE(postscript.find("%%Orientation: Landscape"), std::string::npos) << postscript.substr(0, 300);
+    EXPECT_NE(postscript.find("%%DocumentPaperSizes: A4"), std::string::npos) << postscript.substr(0, 300);
+    EXPECT_NE(postscript.find("\n90 rotate\n"), std::string::npos) << "the page is not turned";
+    Menu(main, "alt+f", "x");
+    EXPECT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
+}
+
+// After a connect, Print and Print Preview open five times each over the
+// main window, the preview active at once (Escape, typed to no window in
+// particular, closes it), and no opening makes GTK or pixman complain.
+TEST(GpstunePrinting, PrintAndPreviewOpenOverTheMainWindowActiveAndQuiet) {
+    UseQuickConnectProfile("Placing.INI");
+    ChildProcess sensor(GPSSIM_PATH, {"--port", "COM5", "--log", "-"});
+    ASSERT_NE(sensor.ReadLine().find("COM5 is"), std::string::npos) << "gpssim did not publish COM5";
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    ASSERT_TRUE(Connect(main)) << "no connection";
+    const Rect frame = ClientRect(main);
+
+    for (int opening = 1; opening <= 5; ++opening) {
+        SCOPED_TRACE("opening " + std::to_string(opening));
+        S::Keys(main, "ctrl+p");
+        const std::string print = S::WaitForWindow(kPrint, true);
+        ASSERT_FALSE(print.empty()) << "no Print dialog";
+        EXPECT_TRUE(S::WaitUntil([&] { return frame.HasCentreOf(ClientRect(print)); }))
+            << "Print at " << ClientRect(print).x << "," << ClientRect(print).y;
+        S::Keys(print, "Escape");
+        ASSERT_TRUE(S::WaitForNoWindow(kPrint, true));
+
+        Menu(main, "alt+f", "v");
+        const std::string preview = S::WaitForWindow(kPreview, true);
+        ASSERT_FALSE(preview.empty()) << "no Print Preview";
+        EXPECT_TRUE(S::WaitUntil([&] { return frame.HasCentreOf(ClientRect(preview)); }))
+            << "Print Preview at " << ClientRect(preview).x << "," << ClientRect(preview).y;
+        EXPECT_TRUE(S::WaitUntil([&] { return S::ActiveWindow() == preview; })) << "Print Preview is not active";
+        S::Capture({"xdotool", "key", "Escape"});
+        ASSERT_TRUE(S::WaitForNoWindow(kPreview, true)) << "Escape did not close Print Preview";
+        EXPECT_EQ(GtkComplaints(gpstune.Errors()), "");
+    }
+    gpstune.Stop(SIGTERM);
+    sensor.Command("quit");
+    EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+// Print Preview's print button opens the program's Print dialog: OK asks for
+// the file, an existing one only after its question, and the page is written
+// once the question is answered Replace.
+TEST(GpstunePrinting, PrintFromThePreviewAsksForTheFileAndBeforeReplacingIt) {
+    UseQuickConnectProfile("Replace.INI");
+    const std::string file = std::filesystem::current_path().string() + "/gpstune.ps";
+    std::ofstream(file) << "kept\n";
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    Menu(main, "alt+f", "v");
+    const std::string preview = S::WaitForWindow(kPreview, true);
+    ASSERT_FALSE(preview.empty()) << "no Print Preview";
+
+    for (const char* answer : {"Escape", "Return"}) {  // Cancel, then Replace
+        SCOPED_TRACE(std::string("the question answered with ") + answer);
+        ClickPreviewPrint(preview);
+        const std::string print = S::WaitForWindow(kPrint, true);
+        ASSERT_FALSE(print.empty()) << "the print button opened no Print dialog";
+        S::Keys(print, "Return");
+        const std::string files = S::WaitForWindow(kPostScriptFile, true);
+        ASSERT_FALSE(files.empty()) << "OK asked for no file";
+        S::Keys(files, "Return");  // gpstune.ps, as offered
+        std::string question;
+        ASSERT_TRUE(S::WaitUntil([&] {
+            question = S::ActiveWindow();
+            return question != files && S::WindowName(question).empty();
+        })) << "no question before replacing gpstune.ps";
+        EXPECT_EQ(TextOf(file), "kept\n") << "replaced before the answer";
+        S::Keys(question, answer);
+        if (std::string(answer) == "Escape") {
+            S::Keys(files, "Escape");
+            ASSERT_TRUE(S::WaitForNoWindow(kPostScriptFile, true));
+            S::Keys(print, "Escape");
+            ASSERT_TRUE(S::WaitForNoWindow(kPrint, true));
+            EXPECT_EQ(TextOf(file), "kept\n");
+        } else {
+            EXPECT_FALSE(PrintedPage(file).empty()) << "gpstune.ps not written";
+        }
+    }
+    ASSERT_TRUE(S::WaitForNoWindow(kPrint, true));
+    S::Keys(preview, "Escape");
+    EXPECT_TRUE(S::WaitForNoWindow(kPreview, true));
+    gpstune.Stop(SIGTERM);
 }
 
 }  // namespace

@@ -1,9 +1,18 @@
 // The printed page as paper shows it: File > Print through the print dialog's OK
 // writes PostScript, Ghostscript turns it into positioned text, and every
 // summary cell must stand on its grid place at 10 points, clear of the others,
-// on one page.
+// on one page. Print Setup shows what printing uses and its choice turns the
+// page; Print Preview's print button shows where the page goes and sends it there.
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/filedlg.h>
+#include <wx/listctrl.h>
 #include <wx/generic/prntdlgg.h>
+#include <wx/radiobox.h>
+#include <wx/textctrl.h>
+
+#include <fstream>
+#include <optional>
 
 #include <cmath>
 #include <cstdlib>
@@ -160,9 +169,42 @@ const Glyph* OnlyPlaceOf(const std::vector<Glyph>& glyphs, const std::string& te
     return found;
 }
 
+// Presses the button id of window as a click does.
+void Press(wxWindow* window, int id) {
+    wxCommandEvent click(wxEVT_BUTTON, id);
+    click.SetEventObject(window);
+    window->ProcessWindowEvent(click);
+}
+
+// While it lives, wx's assertions are not failures: for the time wx builds
+// its own printer set-up, whose constructor trips its own checks (sizer flags,
+// the row of a list item it never numbered).
+class ToolkitAssertionsIgnored {
+public:
+    ToolkitAssertionsIgnored() : previous_(wxSetAssertHandler(nullptr)) {}
+    ~ToolkitAssertionsIgnored() { wxSetAssertHandler(previous_); }
+
+private:
+    wxAssertHandler_t previous_;
+};
+
 }  // namespace
 
-using PrintPageTest = GpstuneTest;
+class PrintPageTest : public GpstuneTest {
+protected:
+    // The next modal dialog shows for real; act runs in its modal loop.
+    template <typename Dialog>
+    void WhenShown(std::function<void(Dialog&)> act) {
+        recorder.AnswerModal(wxID_NONE);
+        script.Then([act](wxDialog* dialog) {
+            auto* shown = dynamic_cast<Dialog*>(dialog);
+            EXPECT_NE(shown, nullptr) << dialog->GetTitle();
+            if (shown == nullptr) return static_cast<int>(wxID_CANCEL);
+            shown->CallAfter([act, shown] { act(*shown); });
+            return static_cast<int>(wxID_NONE);
+        });
+    }
+};
 
 TEST_F(PrintPageTest, EveryCellOfAUserDatumSummaryStandsOnTheOnePageAt10PointsApart) {
     ASSERT_TRUE(GhostscriptFound()) << "Ghostscript (gs) is not installed: scripts/install-deps.sh installs it";
@@ -244,4 +286,136 @@ TEST_F(PrintPageTest, EveryCellOfAUserDatumSummaryStandsOnTheOnePageAt10PointsAp
                 << placed[a].first << " overlaps " << placed[b].first;
         }
     }
+}
+
+// Print Setup shows the paper, orientation and margins in use; its
+// Printer... opens the printer set-up on the same data (PostScript data: its
+// printer command), Landscape chosen there shows in Print Setup, and Print
+// then prints a landscape page.
+TEST_F(PrintPageTest, PrintSetupShowsWhatPrintingUsesAndItsPrinterSetUpTurnsThePage) {
+    ASSERT_TRUE(GhostscriptFound()) << "Ghostscript (gs) is not installed: scripts/install-deps.sh installs it";
+    ASSERT_NE(Start(), nullptr);
+    const std::string output = (std::filesystem::current_path() / "landscape.ps").string();
+    frame->PrintData().SetFilename(output);
+    const wxString a4 = "A4 sheet, 210 x 297 mm";
+    std::optional<ToolkitAssertionsIgnored> buildingPrinterSetUp;
+
+    WhenShown<wxGenericPageSetupDialog>([&](wxGenericPageSetupDialog& page) {
+        EXPECT_EQ(page.m_paperTypeChoice->GetValue(), a4);
+        EXPECT_EQ(page.m_orientationRadioBox->GetSelection(), 0) << "portrait";
+        EXPECT_EQ(page.m_marginLeftText->GetValue(), "13");
+        EXPECT_EQ(page.m_marginTopText->GetValue(), "13");
+        WhenShown<wxGenericPrintSetupDialog>([&](wxGenericPrintSetupDialog& printer) {
+            buildingPrinterSetUp.reset();
+            EXPECT_EQ(printer.m_paperTypeChoice->GetValue(), a4);
+            EXPECT_EQ(printer.m_orientationRadioBox->GetSelection(), 0);
+            EXPECT_EQ(printer.m_printerCommandText->GetValue(), "lpr");
+            ASSERT_GT(printer.m_printerListCtrl->GetItemCount(), 0);
+            EXPECT_EQ(printer.m_printerListCtrl->GetItemText(0, 1), "Default printer");
+            EXPECT_EQ(printer.m_printerListCtrl->GetItemState(0, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED)
+                << "no printer name: the default printer is chosen";
+            printer.m_orientationRadioBox->SetSelection(1);
+            Press(&printer, wxID_OK);
+        });
+        buildingPrinterSetUp.emplace();
+        Press(&page, wxPRINTID_SETUP);  // Printer...
+        EXPECT_EQ(page.m_orientationRadioBox->GetSelection(), 1)
+            << "Print Setup does not show the printer set-up's choice";
+        EXPECT_EQ(page.m_paperTypeChoice->GetValue(), a4);
+        Press(&page, wxID_OK);
+    });
+    Command(CmdPrintSetup);
+    EXPECT_EQ(script.Pending(), 0u);
+    EXPECT_EQ(frame->PrintData().GetOrientation(), wxLANDSCAPE);
+
+    WhenShown<wxGenericPrintDialog>([](wxGenericPrintDialog& print) { Press(&print, wxID_OK); });
+    recorder.AnswerFile(output);
+    Command(CmdPrint);
+    EXPECT_EQ(script.Pending(), 0u);
+    const std::string postscript = ReadWholeFile(output);
+    EXPECT_NE(postscript.find("%%Orientation: Landscape"), std::string::npos) << postscript.substr(0, 200);
+    EXPECT_NE(postscript.find("%%DocumentPaperSizes: A4"), std::string::npos) << postscript.substr(0, 200);
+    EXPECT_NE(postscript.find("\n90 rotate\n"), std::string::npos) << "the page is not turned";
+    EXPECT_EQ(RenderText(output).pages, 1);
+}
+
+// A paper chosen in Print's Setup... is the printed page's and what Print
+// Setup shows afterwards.
+TEST_F(PrintPageTest, APaperChosenInPrintsSetUpIsPrintedAndShownInPrintSetup) {
+    ASSERT_NE(Start(), nullptr);
+    const std::string output = (std::filesystem::current_path() / "a5.ps").string();
+    frame->PrintData().SetFilename(output);
+    const wxString a5 = "A5 sheet, 148 x 210 mm";
+    std::optional<ToolkitAssertionsIgnored> buildingPrinterSetUp;
+
+    WhenShown<wxGenericPrintDialog>([&](wxGenericPrintDialog& print) {
+        WhenShown<wxGenericPrintSetupDialog>([&](wxGenericPrintSetupDialog& printer) {
+            buildingPrinterSetUp.reset();
+            EXPECT_TRUE(printer.m_paperTypeChoice->SetStringSelection(a5));
+            Press(&printer, wxID_OK);
+        });
+        buildingPrinterSetUp.emplace();
+        Press(&print, wxPRINTID_SETUP);
+        Press(&print, wxID_OK);
+    });
+    recorder.AnswerFile(output);
+    Command(CmdPrint);
+    EXPECT_NE(ReadWholeFile(output).find("%%DocumentPaperSizes: A5"), std::string::npos);
+
+    WhenShown<wxGenericPageSetupDialog>([&](wxGenericPageSetupDialog& page) {
+        EXPECT_EQ(page.m_paperTypeChoice->GetValue(), a5);
+        Press(&page, wxID_CANCEL);
+    });
+    Command(CmdPrintSetup);
+    EXPECT_EQ(script.Pending(), 0u);
+}
+
+// Print Preview's print button opens the program's Print dialog: ticked
+// "Print to File" names the file, and OK asks for it (with the question
+// before replacing); unticked, the page goes to the printer command and the
+// named file is left alone.
+TEST_F(PrintPageTest, PrintPreviewsPrintButtonShowsWhereThePageGoesAndSendsItThere) {
+    ASSERT_NE(Start(), nullptr);
+    const std::string named = (std::filesystem::current_path() / "named.ps").string();
+    const std::string commandPage = (std::filesystem::current_path() / "from-command.ps").string();
+    frame->PrintData().SetFilename(named);
+    auto* native = wxDynamicCast(frame->PrintData().GetNativeData(), wxPostScriptPrintNativeData);
+    ASSERT_NE(native, nullptr) << "the print data is not PostScript data";
+    native->SetPrinterCommand("sh -c 'cp \"$0\" " + commandPage + "'");
+
+    struct Case {
+        const char* legend;
+        bool toFile;
+    };
+    for (const Case& c : {Case{"to the named file", true}, Case{"to the printer command", false}}) {
+        SCOPED_TRACE(c.legend);
+        std::ofstream(named) << "kept\n";
+        std::filesystem::remove(commandPage);
+        recorder.fileRequests.clear();
+        Command(CmdPrintPreview);
+        auto* preview = dynamic_cast<wxPreviewFrame*>(wxWindow::FindWindowByLabel("Print Preview"));
+        ASSERT_NE(preview, nullptr);
+        WhenShown<wxGenericPrintDialog>([&](wxGenericPrintDialog& print) {
+            EXPECT_TRUE(print.m_printToFileCheckBox->GetValue());
+            EXPECT_NE(print.m_printToFileCheckBox->GetLabel().Find("named.ps"), wxNOT_FOUND)
+                << print.m_printToFileCheckBox->GetLabel();
+            print.m_printToFileCheckBox->SetValue(c.toFile);
+            Press(&print, wxID_OK);
+        });
+        if (c.toFile) recorder.AnswerFile(named);
+        Press(preview->FindWindow(wxID_PREVIEW_PRINT)->GetParent(), wxID_PREVIEW_PRINT);
+        EXPECT_EQ(script.Pending(), 0u);
+        preview->Destroy();
+        UiTestPump();
+        if (c.toFile) {
+            ASSERT_EQ(recorder.fileRequests.size(), 1u) << "OK asked for no file";
+            EXPECT_NE(recorder.fileRequests[0].style & wxFD_OVERWRITE_PROMPT, 0) << "no question before replacing";
+            EXPECT_EQ(ReadWholeFile(named).rfind("%!PS", 0), 0u) << "the page is not in the named file";
+        } else {
+            EXPECT_TRUE(recorder.fileRequests.empty());
+            EXPECT_EQ(ReadWholeFile(named), "kept\n") << "the named file was replaced";
+            EXPECT_EQ(ReadWholeFile(commandPage).rfind("%!PS", 0), 0u) << "the printer command got no page";
+        }
+    }
+    EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
 }

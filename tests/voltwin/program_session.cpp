@@ -235,6 +235,11 @@ bool ProgramSession::WaitForNoWindow(const std::string& namePattern, bool visibl
     return WaitUntil([&] { return Capture(argv).empty(); }, deadlineMs);
 }
 
+std::string ProgramSession::ActiveWindow() {
+    const std::string active = Capture({"xdotool", "getactivewindow"});
+    return active.substr(0, active.find('\n'));
+}
+
 std::string ProgramSession::WindowName(const std::string& window) {
     const std::string name = Capture({"xdotool", "getwindowname", window});
     return name.substr(0, name.find('\n'));

@@ -80,6 +80,8 @@ public:
     // matches; false when one still has at the deadline.
     static bool WaitForNoWindow(const std::string& namePattern, bool visibleOnly = false, int deadlineMs = kDeadlineMs);
     static std::string WindowName(const std::string& window);
+    // The id of the window the window manager holds active, or "".
+    static std::string ActiveWindow();
     // Waits until the window's name is name; false when it never is.
     static bool WaitForName(const std::string& window, const std::string& name, int deadlineMs = kDeadlineMs);
     // The window's size in pixels; (0, 0) when it cannot be had.

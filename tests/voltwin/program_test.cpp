@@ -132,7 +132,7 @@ TEST_F(Program, ASecondStartBringsTheFirstForwardAndEnds) {
     EXPECT_EQ(S::WaitExit(second), 0);
     EXPECT_EQ(S::VoltwinErrors(2), "");
     EXPECT_EQ(S::WaitForWindow("^USB VMX test.ini - Stopped$", true), window) << "restored";
-    EXPECT_TRUE(S::WaitUntil([&] { return S::Capture({"xdotool", "getactivewindow"}) == window + "\n"; }));
+    EXPECT_TRUE(S::WaitUntil([&] { return S::ActiveWindow() == window; }));
     EXPECT_EQ(S::Capture({"xdotool", "search", "--name", "^USB VMX"}), window + "\n") << "one main dialog";
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(first), 0);
