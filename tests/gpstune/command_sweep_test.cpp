@@ -223,7 +223,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
                               ASSERT_TRUE(S::WaitUntil([&] {
                                   return sweep.Received(sentence) > before && !Visible(kPleaseWait);
                               })) << "the sensor did not receive " << sentence;
-                              EXPECT_TRUE(Visible(kSensorConfig));
+                              EXPECT_TRUE(Shown(kSensorConfig));
                           }};
     };
 
@@ -389,7 +389,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
          [&] {
              S::Keys(box, "alt+c");
              ASSERT_TRUE(Gone(kPrintSetup));
-             EXPECT_TRUE(Visible(kPrint));
+             EXPECT_TRUE(Shown(kPrint));
          }},
         {"Print: Setup..., Print Setup: OK",
          [&] {
@@ -397,7 +397,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
              ASSERT_TRUE(brings(kPrintSetup)) << "Setup... opened no Print Setup";
              S::Keys(box, "alt+o");
              ASSERT_TRUE(Gone(kPrintSetup));
-             EXPECT_TRUE(Visible(kPrint));
+             EXPECT_TRUE(Shown(kPrint));
          }},
         {"Print: OK",
          [&] {
@@ -408,7 +408,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
          [&] {
              S::Keys(box, "alt+c");
              ASSERT_TRUE(Gone(kPostScriptFile));
-             EXPECT_TRUE(Visible(kPrint));
+             EXPECT_TRUE(Shown(kPrint));
          }},
         {"Print: OK, PostScript file: Save (gpstune.ps)",
          [&] {
@@ -441,7 +441,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
          [&] {
              S::Keys(box, "alt+c");
              ASSERT_TRUE(Gone(kPrintSetup));
-             EXPECT_TRUE(Visible(kPageSetup));
+             EXPECT_TRUE(Shown(kPageSetup));
          }},
         {"Page setup: Cancel",
          [&] {
@@ -478,7 +478,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
          [&] {
              S::Keys(box, "alt+c");
              ASSERT_TRUE(Gone(kPrint));
-             EXPECT_TRUE(Visible(kPreview));
+             EXPECT_TRUE(Shown(kPreview));
          }},
         {"Print Preview: Close",
          [&] {
@@ -542,7 +542,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
          [&] {
              S::Keys(box, "alt+o");
              ASSERT_TRUE(Gone(kQuestion));
-             EXPECT_TRUE(Visible(kSensorConfig));
+             EXPECT_TRUE(Shown(kSensorConfig));
          }},
         {"Sensor Configuration: Cancel",
          [&] {
@@ -572,7 +572,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
              S::Keys(box, "alt+o");
              ASSERT_TRUE(Gone("^Reset fail$"));
              ASSERT_TRUE(Gone(kPleaseWait));
-             EXPECT_TRUE(Visible(kSensorConfig));
+             EXPECT_TRUE(Shown(kSensorConfig));
              ASSERT_EQ(sweep.Tell("drop-echoes 0"), "ok");
          }},
         {"Sensor Configuration: OK",
@@ -601,7 +601,7 @@ TEST(GpstuneCommandSweep, EveryCommandAndButtonOnceLeavesTheProgramRunningAndQui
              ASSERT_TRUE(brings(kResetSelection));
              ClickAt(box, 59, 54, 178, 67);
              ASSERT_TRUE(Gone(kResetSelection));
-             EXPECT_TRUE(Visible(kSelections));
+             EXPECT_TRUE(Shown(kSelections));
          }},
         {"NMEA Sentence Selections: Cancel",
          [&] {

@@ -419,10 +419,10 @@ TEST(GpstuneSensorCommands, PleaseWaitsCancelEndsResetUnitAndEscapeLeavesTheDial
         EXPECT_LE(ended, atClick + 1) << "attempts went on after the click";
         std::this_thread::sleep_for(std::chrono::seconds(4));  // longer than an attempt
         EXPECT_EQ(ResetsReceived("cancel-gpssim.log"), ended) << "attempts went on after the failure box";
-        EXPECT_TRUE(Visible(kSensorConfig));
+        EXPECT_TRUE(Shown(kSensorConfig));
         S::Keys(box, "Return");
         ASSERT_TRUE(S::WaitUntil([] { return !Visible(kResetFail) && !Visible(kPleaseWait); }));
-        EXPECT_TRUE(Visible(kSensorConfig));
+        EXPECT_TRUE(Shown(kSensorConfig));
     }
     {
         SCOPED_TRACE("Escape with Please Wait in front, in the same dialog");
@@ -434,13 +434,13 @@ TEST(GpstuneSensorCommands, PleaseWaitsCancelEndsResetUnitAndEscapeLeavesTheDial
         S::Keys(wait, "Escape");
         const std::string box = S::WaitForWindow(kResetFail, true);
         ASSERT_FALSE(box.empty()) << "Escape did not end Reset Unit";
-        EXPECT_TRUE(Visible(kSensorConfig)) << "Escape closed Sensor Configuration while its command ran";
+        EXPECT_TRUE(Shown(kSensorConfig)) << "Escape closed Sensor Configuration while its command ran";
         const int ended = ResetsReceived("cancel-gpssim.log");
         std::this_thread::sleep_for(std::chrono::seconds(4));
         EXPECT_EQ(ResetsReceived("cancel-gpssim.log"), ended) << "attempts went on after the failure box";
         S::Keys(box, "Return");
         ASSERT_TRUE(S::WaitUntil([] { return !Visible(kResetFail) && !Visible(kPleaseWait); }));
-        EXPECT_TRUE(Visible(kSensorConfig)) << "Sensor Configuration closed with its command";
+        EXPECT_TRUE(Shown(kSensorConfig)) << "Sensor Configuration closed with its command";
     }
     S::Keys(dialog, "Escape");
     EXPECT_TRUE(S::WaitUntil([] { return !Visible(kSensorConfig); })) << "Escape does not close the dialog afterwards";
@@ -744,7 +744,7 @@ TEST(GpstunePrinting, SetUpDialogsOpenAndALandscapeChoiceReachesThePrintedFile) 
         ASSERT_TRUE(ProcessRunning(gpstune.Pid()));
         S::Keys(setup, answer);
         ASSERT_TRUE(S::WaitForNoWindow(kPrinterSetup, true));
-        EXPECT_TRUE(Visible(kPrint)) << "the printer set-up did not return to Print";
+        EXPECT_TRUE(Shown(kPrint)) << "the printer set-up did not return to Print";
     }
     S::Keys(print, "Escape");
     ASSERT_TRUE(S::WaitForNoWindow(kPrint, true));

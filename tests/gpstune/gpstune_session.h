@@ -44,7 +44,11 @@ inline void Menu(const std::string& main, const std::string& menu, const std::st
     S::Capture(argv);
 }
 
+// Whether a window shows now (one look, for polls and for what must be gone).
 inline bool Visible(const char* pattern) { return !S::WaitForWindow(pattern, true, 100).empty(); }
+// Whether a window shows, waiting for it: for what must (still) be there, which
+// one look can miss on a loaded machine.
+inline bool Shown(const char* pattern) { return !S::WaitForWindow(pattern, true).empty(); }
 
 // A real click at a place of a dialog given in its dialog units.
 inline void ClickAt(const std::string& window, int x, int y, int unitsWide, int unitsHigh) {
