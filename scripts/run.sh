@@ -173,7 +173,7 @@ if ! grep -q "serving" kvrsim.log; then
   fi
   reused=1
   echo "Using the simulated board that is already running: type console commands into its own terminal" \
-    "(lines typed here and the run's kvrsim.console do not reach it)."
+    "(lines typed here do not reach it, and this run has no kvrsim.console)."
 fi
 
 echo "$target runs in $work"
