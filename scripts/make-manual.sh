@@ -3,7 +3,7 @@
 #   scripts/make-manual.sh [source.md [output.pdf]]
 # The source is a small subset of Markdown: "# " title, "## " and "### "
 # headings, paragraphs, "- " items, four-blank-indented examples, **bold**
-# and `code`.
+# and `code`. An output that would differ only in its dates is left as it is.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source=${1:-"$root/data/Docs/KVR4TN User Manual.md"}
@@ -33,6 +33,16 @@ to_ms() {
     ' "$1"
 }
 
+# The PDF with its creation and change dates left out.
+undated() {
+    LC_ALL=C sed -E 's/\(D:[0-9]{14}[^)]*\)/(D:)/g' "$1"
+}
+
 to_ms "$source" | groff -ms -Tpdf -dpaper=a4 -P-pa4 > "$output.tmp"
-mv "$output.tmp" "$output"
-echo "Wrote $output"
+if [ -f "$output" ] && cmp -s <(undated "$output") <(undated "$output.tmp"); then
+    rm "$output.tmp"
+    echo "$output is up to date (only its dates would change)"
+else
+    mv "$output.tmp" "$output"
+    echo "Wrote $output"
+fi

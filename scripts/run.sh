@@ -21,7 +21,9 @@
 # KVRSIM_OPTIONS adds options of kvrsim (for example "--inputs 1048576,2097152");
 # see build/sim/kvrsim --help. While the program runs, lines typed here (or
 # written into the working folder's kvrsim.console) go to kvrsim's console,
-# for example "inputs 2097152,0,0,0" to apply another known input. The working
+# for example "inputs 2097152,0,0,0" to apply another known input. A kvrsim
+# already running is used as it is, without that console; with options (those
+# of KVRSIM_OPTIONS, or trimwin's known inputs) the script refuses it. The working
 # folder, build/<program>-runs/<date>-at-<time>, keeps the settings, output
 # files and logs. KVRXTN_BUILD names another build folder. Without a window
 # manager on the display (a bare xvfb-run), openbox is started for the run.
@@ -152,18 +154,30 @@ for _ in $(seq 50); do
   kill -0 "$sim" 2>/dev/null || break
   sleep 0.1
 done
+# A kvrsim started elsewhere serves the board as it is: it takes none of this
+# run's options, and its console is its own terminal.
+reused=0
 if ! grep -q "serving" kvrsim.log; then
-  if grep -q "already served" kvrsim.log; then
-    echo "Using the simulated board that is already running."
-  else
+  if ! grep -q "already served" kvrsim.log; then
     cat kvrsim.log >&2
     echo "The simulated board did not start." >&2
     exit 1
   fi
+  exec 3>&-
+  rm kvrsim.console
+  options=("${sim_options[@]}" "${extra_options[@]}")
+  if [ ${#options[@]} -gt 0 ]; then
+    echo "A simulated board is already running (a kvrsim started elsewhere), and it would not take" \
+      "this run's options (${options[*]}). End it (quit or Ctrl-C in its terminal) and start again." >&2
+    exit 1
+  fi
+  reused=1
+  echo "Using the simulated board that is already running: type console commands into its own terminal" \
+    "(lines typed here do not reach it, and this run has no kvrsim.console)."
 fi
 
 echo "$target runs in $work"
-if [ -t 0 ]; then
+if [ -t 0 ] && [ $reused = 0 ]; then
   exec 4<&0
   echo "Lines typed here go to the simulated board (kvrsim.log has its answers), e.g. inputs 2097152,0,0,0"
   cat <&4 >&3 &
