@@ -117,7 +117,7 @@ TEST(RegularFile, ARenameMayReplaceOnlyARegularFileOrNothing) {
         const char* legend;
         std::string path;
         int result;
-        int error;
+        int error;  // errno of a refusal
     } cases[] = {
         {"regular file", kinds[3].path, 1, 0},     {"missing file", "missing.txt", 1, 0},
         {"named pipe", kinds[0].path, 0, ENXIO},   {"directory", kinds[1].path, 0, EISDIR},
@@ -126,7 +126,9 @@ TEST(RegularFile, ARenameMayReplaceOnlyARegularFileOrNothing) {
     for (const auto& c : cases) {
         errno = 0;
         EXPECT_EQ(PlatformRegularOrMissing(c.path.c_str()), c.result) << c.legend;
-        if (c.result == 0) EXPECT_EQ(errno, c.error) << c.legend;
+        if (c.result == 0) {
+            EXPECT_EQ(errno, c.error) << c.legend;
+        }
     }
 }
 
