@@ -3,6 +3,7 @@
 
 #include "VMX/vmx_settings.h"
 #include "VMX/vmx_state.h"
+#include "platform/regular_file.h"
 #include "support/helper/qnkit.h"
 
 static const char kDefaultIniFile[] = "VmxSetupDefault.ini";
@@ -30,7 +31,7 @@ static int WriteDefaults(FILE* file) {
 
 int VmxIniWriteDefault(const char* path) {
     VmxSettingsDefault();
-    FILE* file = path != nullptr ? fopen(path, "w") : nullptr;
+    FILE* file = path != nullptr ? PlatformFopenRegular(path, "w") : nullptr;
     if (file == nullptr) return CannotWrite(path);
     const int written = WriteDefaults(file);
     if (fclose(file) != 0 || !written) return CannotWrite(path);

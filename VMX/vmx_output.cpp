@@ -9,6 +9,7 @@
 #include "VMX/vmx_readings.h"
 #include "acq/qnkvrxtn_commands.h"
 #include "platform/clock.h"
+#include "platform/regular_file.h"
 #include "support/helper/qnkit.h"
 
 namespace {
@@ -173,14 +174,14 @@ int VmxOutputCreate() {
     }
     if (QnFileExist(gVmxSettings.OutputFile))
         return Failure("Output file %s already exists.  Please delete before running again.");
-    FILE* file = fopen(gVmxSettings.OutputFile, "wx");  // never onto a file made since the check
+    FILE* file = PlatformFopenRegular(gVmxSettings.OutputFile, "wx");  // never onto a file made since the check
     if (file == nullptr || !Closed(file, WriteHeader(file))) return Failure("Could not open out file %s to write header.");
     return 1;
 }
 
 int VmxOutputWriteRow() {
     if (!gVmxSettings.OutputEnabled) return 1;
-    FILE* file = fopen(gVmxSettings.OutputFile, "a");
+    FILE* file = PlatformFopenRegular(gVmxSettings.OutputFile, "a");
     if (file == nullptr) return Failure("Could not open out file %s to write data.");
     const RowTail tail = MakeTail(FixedWidth());
     const bool written = FixedWidth() ? WriteFixedWidthRow(file, tail) : WriteCsvRow(file, tail);

@@ -6,8 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -40,16 +41,23 @@ bool EntryOf(const std::string& line, std::string* key, std::string* value) {
 }
 
 // The file's lines without their line ends; crlf tells whether the first
-// line ended in CR LF.
+// line ended in CR LF. A file that cannot be read, or is not a regular file, has none.
 std::vector<std::string> ReadLines(bool* crlf = nullptr) {
     std::vector<std::string> lines;
-    std::ifstream in(profilePath, std::ios::binary);
-    for (std::string line; std::getline(in, line);) {
+    FILE* in = PlatformFopenRegular(profilePath.c_str(), "rb");
+    if (in == nullptr) return lines;
+    char* buffer = nullptr;
+    size_t size = 0;
+    for (ssize_t length; (length = getline(&buffer, &size, in)) >= 0;) {
+        std::string line(buffer, static_cast<size_t>(length));
+        if (!line.empty() && line.back() == '\n') line.pop_back();
         const bool cr = !line.empty() && line.back() == '\r';
         if (cr) line.pop_back();
         if (crlf && lines.empty()) *crlf = cr;
         lines.push_back(line);
     }
+    free(buffer);
+    fclose(in);
     return lines;
 }
 
@@ -88,16 +96,20 @@ bool MakeFolders(const std::string& path) {
     return true;
 }
 
+// Replaces the file (only a regular one) with lines.
 bool WriteLines(const std::vector<std::string>& lines, bool crlf) {
-    if (!MakeFolders(profilePath)) return false;
+    if (!MakeFolders(profilePath) || !PlatformRegularOrMissing(profilePath.c_str())) return false;
     const std::string temporary = profilePath + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        for (const std::string& line : lines) out << line << (crlf ? "\r\n" : "\n");
-        if (!out.flush()) {
-            remove(temporary.c_str());
-            return false;
-        }
+    FILE* out = PlatformFopenRegular(temporary.c_str(), "wb");
+    if (out == nullptr) return false;
+    bool written = true;
+    for (const std::string& line : lines) {
+        written = written && fwrite(line.data(), 1, line.size(), out) == line.size() &&
+                  fputs(crlf ? "\r\n" : "\n", out) >= 0;
+    }
+    if (fclose(out) != 0 || !written) {
+        remove(temporary.c_str());
+        return false;
     }
     return rename(temporary.c_str(), profilePath.c_str()) == 0;
 }

@@ -10,6 +10,7 @@
 #include "VMX/Calibrate/trm_engine.h"
 #include "VMX/vmx_readings.h"
 #include "VMX/vmx_state.h"
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool MakeText(char** text, size_t* length, int* channel) {
 }
 
 bool WriteFile(const char* path, const char* text, size_t length) {
-    FILE* file = fopen(path, "w");
+    FILE* file = PlatformFopenRegular(path, "w");
     if (file == nullptr) return false;
     const bool written = fwrite(text, 1, length, file) == length && !ferror(file);
     return fclose(file) == 0 && written;

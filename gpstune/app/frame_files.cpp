@@ -5,22 +5,25 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "gpstune/app/gpstune_frame.h"
 #include "gpstune/app/gpstune_resources.h"
 #include "gpstune/core/gpstune_profile.h"
 #include "platform/ini_profile.h"
+#include "platform/regular_file.h"
 #include "platform/ui/ui_hooks.h"
 #include "platform/ui/ui_ids.h"
 
 namespace {
 
-// A file that can be opened for reading.
+// A regular file that can be opened for reading.
 bool Readable(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return file.good();
+    FILE* file = PlatformFopenRegular(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    fclose(file);
+    return true;
 }
 
 // The form a path takes in the recent-file list: absolute, without "." and ".." steps.

@@ -6,14 +6,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <vector>
 
 #include "gpstune/core/config_ranges.h"
 #include "gpstune/core/sensor_tables.h"
+#include "platform/regular_file.h"
 
 static_assert(sizeof(float) == 4 && std::numeric_limits<float>::is_iec559, "the file holds IEEE single floats");
 static_assert(sizeof(double) == 8 && std::numeric_limits<double>::is_iec559, "the file holds IEEE double floats");
@@ -118,6 +116,13 @@ __attribute__((format(printf, 2, 3))) int Fail(char error[CFG_ERROR_SIZE], const
         va_end(arguments);
     }
     return 0;
+}
+
+// A refused open or replace of the file: what was tried and the cause, or that it is
+// not a file (a directory, named pipe or device).
+int FileFailure(char error[CFG_ERROR_SIZE], const char* tried, int cause) {
+    if (cause == EISDIR || cause == ENXIO) return Fail(error, "is not a file");
+    return Fail(error, "%s: %s", tried, strerror(cause));
 }
 
 // The six clamps of a load.
@@ -356,27 +361,29 @@ int CfgLoad(const uint8_t* data, size_t size, SensorConfig& config, int* convert
 }
 
 int CfgReadFile(const std::string& path, SensorConfig& config, int* converted, char error[CFG_ERROR_SIZE]) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(error, "cannot be opened for reading: %s", strerror(errno));
-    std::error_code status;
-    if (!std::filesystem::is_regular_file(path, status)) return Fail(error, "is not a file");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Fail(error, "cannot be read: %s", strerror(errno));
+    FILE* in = PlatformFopenRegular(path.c_str(), "rb");
+    if (in == nullptr) return FileFailure(error, "cannot be opened for reading", errno);
+    std::vector<uint8_t> bytes;
+    uint8_t chunk[4096];
+    for (size_t got; (got = fread(chunk, 1, sizeof chunk, in)) > 0;) bytes.insert(bytes.end(), chunk, chunk + got);
+    const int cause = ferror(in) ? errno : 0;
+    fclose(in);
+    if (cause != 0) return Fail(error, "cannot be read: %s", strerror(cause));
     return CfgLoad(bytes.data(), bytes.size(), config, converted, error);
 }
 
 int CfgWriteFile(const std::string& path, const SensorConfig& config, char error[CFG_ERROR_SIZE]) {
+    if (!PlatformRegularOrMissing(path.c_str())) return FileFailure(error, "cannot be replaced", errno);
     uint8_t image[CFG_FILE_SIZE];
     CfgStore(config, image);
     const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(image), CFG_FILE_SIZE);
-        if (!out.flush()) {
-            const int cause = errno;
-            remove(temporary.c_str());
-            return Fail(error, "cannot be written: %s", strerror(cause));
-        }
+    FILE* out = PlatformFopenRegular(temporary.c_str(), "wb");
+    if (out == nullptr) return Fail(error, "cannot be written: %s", strerror(errno));
+    const bool written = fwrite(image, 1, CFG_FILE_SIZE, out) == CFG_FILE_SIZE;
+    if (fclose(out) != 0 || !written) {
+        const int cause = errno;
+        remove(temporary.c_str());
+        return Fail(error, "cannot be written: %s", strerror(cause));
     }
     if (rename(temporary.c_str(), path.c_str()) != 0) {
         const int cause = errno;

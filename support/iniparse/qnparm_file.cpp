@@ -1,30 +1,19 @@
 // Parser state, opening and closing the file, and the report functions.
-#include <sys/stat.h>
-
 #include <cstdlib>
 
+#include "platform/regular_file.h"
 #include "support/iniparse/qnparm_state.h"
 
 IniParserState IniState = {
     "", nullptr, 1, ' ', "", 0, TokenEnd, "", "", DefaultErrorIniFunction, DefaultWarnIniFunction,
 };
 
-// A directory opens as a stream on Linux; only other kinds of file are read.
-static int IsDirectory(FILE* file) {
-    struct stat info;
-    return fstat(fileno(file), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 int QN_CALL IniOpen(const char* fileName) {
     if (IniState.File != nullptr) fclose(IniState.File);
     IniState.File = nullptr;
     IniState.LookAhead = ' ';
     snprintf(IniState.IniPath, sizeof IniState.IniPath, "%s", fileName != nullptr ? fileName : "");
-    FILE* file = fileName != nullptr ? fopen(fileName, "r") : nullptr;
-    if (file != nullptr && IsDirectory(file)) {
-        fclose(file);
-        file = nullptr;
-    }
+    FILE* file = fileName != nullptr ? PlatformFopenRegular(fileName, "r") : nullptr;
     if (file == nullptr) return IniReportError("unable to open .ini file");
     IniState.File = file;
     IniState.LineNumber = 1;

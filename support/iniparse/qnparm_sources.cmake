@@ -4,4 +4,8 @@ set(QNPARM_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/qnparm_read.cpp
   ${CMAKE_CURRENT_LIST_DIR}/qnparm_token.cpp
 )
+# The platform's opening of files named by users; the shared builds carry their own copy.
+set(QNPARM_PLATFORM_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/../../platform/regular_file.cpp
+)
 set(QNPARM_EXPORTS ${CMAKE_CURRENT_LIST_DIR}/qnparm.exports)

@@ -1,13 +1,17 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "gpstune/core/cfg_file.h"
 #include "tests/gpscore/config_image.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -238,6 +242,36 @@ TEST(CfgFile, ASaveIsTheVersion403GoldenImageAndFileFailuresAreReported) {
     EXPECT_EQ(CfgReadFile(".", unchanged, nullptr, error), 0);
     EXPECT_STREQ(error, "is not a file");
     EXPECT_TRUE(SameConfig(unchanged, Before()));
+}
+
+// Open and Save of a named pipe (whose open would wait for the other end), a directory
+// or a device end at once with "is not a file", and leave it what it was.
+TEST(CfgFile, WhatIsNotARegularFileIsNeitherReadNorReplaced) {
+    const std::vector<uint8_t> golden = Fixture("version-403.cfg");
+    const std::vector<FileKind> kinds = MakeFileKinds("config", std::string(golden.begin(), golden.end()));
+    for (const FileKind& kind : kinds) {
+        SCOPED_TRACE(kind.legend);
+        SensorConfig config = Before();
+        char readError[CFG_ERROR_SIZE] = "unset";
+        char writeError[CFG_ERROR_SIZE] = "unset";
+        int read = -1;
+        int written = -1;
+        EXPECT_TRUE(EndsWithoutWaiting(
+            [&] {
+                read = CfgReadFile(kind.path, config, nullptr, readError);
+                written = CfgWriteFile(kind.path, config, writeError);
+            },
+            {kinds[0].path}));
+        EXPECT_EQ(read, kind.regular ? 1 : 0);
+        EXPECT_EQ(written, kind.regular ? 1 : 0);
+        EXPECT_STREQ(readError, kind.regular ? "" : "is not a file");
+        EXPECT_STREQ(writeError, kind.regular ? "" : "is not a file");
+        EXPECT_FALSE(std::filesystem::exists(kind.path + ".new"));
+    }
+    EXPECT_EQ(ReadWholeFile(kinds[3].path), std::string(golden.begin(), golden.end()));
+    struct stat status {};
+    EXPECT_TRUE(lstat(kinds[0].path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(lstat(kinds[2].path.c_str(), &status) == 0 && S_ISLNK(status.st_mode));
 }
 
 }  // namespace

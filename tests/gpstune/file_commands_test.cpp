@@ -1,6 +1,7 @@
 // The document's file commands in the window: the two warnings and the save
 // prompt before a document is dropped, Open, Save As, a file that cannot be
 // read, files that are no configurations, and the recent-file entries.
+#include <sys/stat.h>
 #include <wx/menu.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "gpstune/core/config_document.h"
 #include "tests/gpscore/config_image.h"
 #include "tests/gpstune/gpstune_fixture.h"
+#include "tests/support/file_kinds.h"
 
 using FileCommandsTest = GpstuneTest;
 
@@ -127,6 +129,37 @@ std::string RandomBytes(size_t count) {
 }
 
 }  // namespace
+
+// Open and Save As of a named pipe (whose open would wait for the other end), a
+// directory or a device show their boxes at once and leave document and file as they were.
+TEST_F(FileCommandsTest, OpenAndSaveAsOfWhatIsNotARegularFileShowTheirBoxes) {
+    ASSERT_NE(Start(), nullptr);
+    const std::vector<FileKind> kinds = MakeFileKinds("config");
+    for (const FileKind& kind : kinds) {
+        if (kind.regular) continue;
+        SCOPED_TRACE(kind.legend);
+        const std::string path = (std::filesystem::current_path() / kind.path).string();
+        std::vector<std::string> boxes;
+        EXPECT_TRUE(EndsWithoutWaiting(
+            [&] {
+                recorder.boxes.clear();
+                recorder.AnswerFile(wxString::FromUTF8(path));
+                Command(CmdFileOpen);
+                boxes.push_back(LastBox());
+                recorder.AnswerFile(wxString::FromUTF8(path));
+                Command(CmdFileSaveAs);
+                boxes.push_back(LastBox());
+            },
+            {kinds[0].path}));
+        EXPECT_EQ(boxes, (std::vector<std::string>{
+                             "Unable to read the configuration file \"" + path + "\": is not a file.",
+                             "Unable to save the configuration file \"" + path + "\": is not a file."}));
+        EXPECT_EQ(frame->DocumentPath(), "");
+        EXPECT_TRUE(frame->RecentFiles().empty());
+    }
+    struct stat status {};
+    EXPECT_TRUE(lstat(kinds[0].path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+}
 
 TEST_F(FileCommandsTest, FilesThatAreNoConfigurationsAreRefusedWholeAndOldFilesInRangeLoad) {
     ASSERT_NE(Start(), nullptr);

@@ -12,6 +12,7 @@
 #include "gpstune/app/gpstune_resources.h"
 #include "gpstune/core/config_document.h"
 #include "tests/gpstune/gpstune_fixture.h"
+#include "tests/support/file_kinds.h"
 
 using StartupTest = GpstuneTest;
 
@@ -92,6 +93,27 @@ TEST_F(StartupTest, ARecentFileThatIsGoneGivesANewDocumentWithoutAMessage) {
     EXPECT_EQ(frame->DocumentPath(), "");
     EXPECT_EQ(frame->DocumentTitle(), "GPSTUNE");
     EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+}
+
+// A named pipe (whose open would wait for a writer), a directory or a device as the
+// first recent file is passed over at once, as a file that is gone.
+TEST_F(StartupTest, ARecentFileThatIsNotARegularFileGivesANewDocumentWithoutAMessage) {
+    const std::vector<FileKind> kinds = MakeFileKinds("recent");
+    for (const FileKind& kind : kinds) {
+        if (kind.regular) continue;
+        SCOPED_TRACE(kind.legend);
+        IniProfileOpen(profile);
+        IniProfileWriteString(PROFILE_RECENT_FILES, RecentFileKey(1),
+                              (std::filesystem::current_path() / kind.path).string());
+        recorder.boxes.clear();
+        EXPECT_TRUE(EndsWithoutWaiting([&] { ASSERT_NE(Start(), nullptr); }, {kinds[0].path}));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->DocumentPath(), "");
+        EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+        frame->Close(true);
+        frame = nullptr;
+        UiTestPump();
+    }
 }
 
 TEST_F(StartupTest, ARecentVersion300FileOpensAfterTheBaseModelWithTheConversionMessage) {

@@ -1,12 +1,13 @@
 // Plotwin as a whole program under openbox, driven with xdotool: a generated
 // file moved through with Space up to its end (where the read-failure box
-// comes), the amplitude key in the title, Ctrl+Q; refused Opens that leave the
-// view on the old file; a click in the scroll bar's trough that pages; small
+// comes), the amplitude key in the title, Ctrl+Q; refused Opens (a named pipe
+// among them) that leave the view on the old file and the window answering; a click in the scroll bar's trough that pages; small
 // window sizes without complaints on standard error; "/?" and rejected files
-// end after their boxes without a main window, a 16 GiB file of NUL bytes read
+// (a named pipe among them) end after their boxes without a main window, a 16 GiB file of NUL bytes read
 // only as far as its header. (The status panes cannot be read
 // from outside as text; the in-process tests check them, the refused Open
 // compares the window's pixels.)
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -83,7 +84,7 @@ std::string SettledPixels(const std::string& window) {
     return pixels;
 }
 
-// After a refused Open (random bytes, then a header without data) the window shows
+// After a refused Open (random bytes, a header without data, a named pipe) the window shows
 // the old file as before, and a move changes traces and status as the same move did
 // on the old file.
 TEST_F(PlotwinProgram, RefusedOpenLeavesTheViewOnTheOldFile) {
@@ -101,7 +102,8 @@ TEST_F(PlotwinProgram, RefusedOpenLeavesTheViewOnTheOldFile) {
     ASSERT_TRUE(S::WaitUntil([&] { return S::Pixels(window) != at0; }));
     const std::string at128 = SettledPixels(window);
 
-    for (const char* refused : {"noise.asc", "header.asc"}) {
+    ASSERT_EQ(mkfifo("pipe.asc", 0644), 0);  // its open would wait for a writer
+    for (const char* refused : {"noise.asc", "header.asc", "pipe.asc"}) {
         SCOPED_TRACE(refused);
         S::Keys(window, "shift+space");
         ASSERT_TRUE(S::WaitUntil([&] { return S::Pixels(window) != at128; }));
@@ -121,6 +123,7 @@ TEST_F(PlotwinProgram, RefusedOpenLeavesTheViewOnTheOldFile) {
     }
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(plotwin.Stop(0), 0);
+    EXPECT_NE(plotwin.Errors().find("pipe.asc.\nAccess denied."), std::string::npos) << plotwin.Errors();
 }
 
 // Resizes the window and waits until it has the size.
@@ -269,21 +272,26 @@ int64_t BytesReadBy(pid_t pid) {
     return -1;
 }
 
-// The usage box, and the refusal of a text file and of a 16 GiB sparse file of NUL
-// bytes, whose header is read as four lines of at most 254 characters: its box
-// comes after the program has read far less than the file.
+// The usage box, and the refusal of a text file, of a named pipe (whose open would
+// wait for a writer) and of a 16 GiB sparse file of NUL bytes, whose header is read
+// as four lines of at most 254 characters: its box comes after the program has read
+// far less than the file.
 TEST_F(PlotwinProgram, UsageAndARejectedFileEndAfterTheirBoxes) {
     constexpr int64_t kMostBytesRead = int64_t{256} << 20;
     WriteWholeFile("text.asc", "line 1\nline 2\nline 3\nline 4\n");
     WriteWholeFile("zeros.asc", "");
     ASSERT_EQ(truncate("zeros.asc", int64_t{16} << 30), 0);
+    ASSERT_EQ(mkfifo("pipe.asc", 0644), 0);
     struct Row {
         const char* legend;
         const char* argument;
         int exitCode;
+        const char* says;  // part of the box's text, as on the standard error
     };
-    const Row rows[] = {
-        {"usage", "/?", 0}, {"a rejected file", "text.asc", 1}, {"16 GiB of NUL bytes", "zeros.asc", 1}};
+    const Row rows[] = {{"usage", "/?", 0, "Plotwin can be started with zero or one."},
+                        {"a rejected file", "text.asc", 1, "Unsupported asc file format in "},
+                        {"a named pipe", "pipe.asc", 1, "Could not open data file pipe.asc.\nAccess denied."},
+                        {"16 GiB of NUL bytes", "zeros.asc", 1, "Unsupported asc file format in "}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.legend);
         ChildProcess plotwin(PLOTWIN_PATH, {row.argument});
@@ -295,6 +303,7 @@ TEST_F(PlotwinProgram, UsageAndARejectedFileEndAfterTheirBoxes) {
         EXPECT_LT(bytesRead, kMostBytesRead);
         S::Keys(box, "Return");
         EXPECT_EQ(plotwin.Stop(0), row.exitCode);
+        EXPECT_NE(plotwin.Errors().find(row.says), std::string::npos) << plotwin.Errors();
     }
 }
 

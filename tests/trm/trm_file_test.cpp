@@ -11,6 +11,7 @@
 #include "VMX/Calibrate/trm_engine.h"
 #include "VMX/vmx_engine.h"
 #include "VMX/vmx_float_text.h"
+#include "tests/support/file_kinds.h"
 #include "tests/vmx/file_size_limit.h"
 #include "tests/vmx/vmx_fixture.h"
 
@@ -116,6 +117,25 @@ TEST_F(TrmFile, FailuresAreReportedAndNeverTakenForSuccess) {
         if (c.sizeLimit == 0) {
             EXPECT_EQ(ReadWholeFile("Trm.ini"), "; the last good calibration\n") << c.legend << ": old file kept";
         }
+    }
+}
+
+// Save writes only a regular file: a named pipe (whose open would wait for a reader),
+// a directory and a device are refused at once with the box of a file that cannot be made.
+TEST_F(TrmFile, ASaveOntoWhatIsNotARegularFileIsRefused) {
+    for (const FileKind& kind : MakeFileKinds("Trm", "; the last good calibration\n")) {
+        SCOPED_TRACE(kind.legend);
+        VmxMessages().clear();
+        snprintf(gTrmState.SaveName, VMX_TEXT_SIZE, "%s", kind.path.c_str());
+        int result = -1;
+        EXPECT_TRUE(EndsWithoutWaiting([&] { result = TrmWrite(); }, {"Trm.pipe"}));
+        if (kind.regular) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(ReadWholeFile(kind.path).rfind("; VMX Initialization Data Output by Trimwin", 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(VmxMessages(), (std::vector<VmxSentMessage>{{2, 0, "Could not open calibration output file"}}));
     }
 }
 

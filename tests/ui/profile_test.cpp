@@ -1,8 +1,11 @@
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 #include "platform/ui/ui_profile.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -61,6 +64,30 @@ TEST_F(Profile, AWriteThatCannotReachTheFileFails) {
     WriteWholeFile("blocker", "a file where the profile's folder should be");
     ASSERT_EQ(UiProfileOpen("blocker/Gpstune.INI"), 1);
     EXPECT_EQ(UiProfileWriteInt("Communications", "Port", 1), 0);
+}
+
+// A profile that is a named pipe (whose open would wait for a writer), a directory or
+// a device reads as empty and refuses writes at once, staying what it was.
+TEST_F(Profile, OnlyARegularFileIsReadOrReplaced) {
+    const std::vector<FileKind> kinds = MakeFileKinds("Gpstune", "[Communications]\nPort=4\n");
+    for (const FileKind& kind : kinds) {
+        SCOPED_TRACE(kind.legend);
+        ASSERT_EQ(UiProfileOpen(kind.path), 1);
+        int port = -1;
+        int written = -1;
+        EXPECT_TRUE(EndsWithoutWaiting(
+            [&] {
+                port = UiProfileGetInt("Communications", "Port", 2);
+                written = UiProfileWriteInt("Communications", "Port", 5);
+            },
+            {kinds[0].path}));
+        EXPECT_EQ(port, kind.regular ? 4 : 2);
+        EXPECT_EQ(written, kind.regular ? 1 : 0);
+    }
+    EXPECT_EQ(ReadWholeFile(kinds[3].path), "[Communications]\nPort=5\n");
+    struct stat status {};
+    EXPECT_TRUE(lstat(kinds[0].path.c_str(), &status) == 0 && S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(lstat(kinds[2].path.c_str(), &status) == 0 && S_ISLNK(status.st_mode));
 }
 
 TEST_F(Profile, DefaultPathIsUnderTheConfigFolder) {

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Utilities/View/scan/scan_file.h"
+#include "tests/support/file_kinds.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -127,6 +128,22 @@ TEST(ScanFileTest, OpenFailuresGiveThePlatformCauses) {
     }
     EXPECT_EQ(ScanFileCauseOf(EIO), ScanCauseHardIo);
     EXPECT_EQ(ScanFileCauseOf(EAGAIN), ScanCauseGeneric);
+}
+
+// A named pipe (whose open would wait for a writer), a directory and a device are
+// refused at once, as access denied; a regular file opens.
+TEST(ScanFileTest, OnlyARegularFileOpens) {
+    const std::vector<FileKind> kinds = MakeFileKinds("scan", "x\n");
+    for (const FileKind& kind : kinds) {
+        SCOPED_TRACE(kind.legend);
+        ScanFile file;
+        int cause = 0;
+        int result = -1;
+        EXPECT_TRUE(EndsWithoutWaiting([&] { result = ScanFileOpen(&file, kind.path.c_str(), &cause); }, {kinds[0].path}));
+        EXPECT_EQ(result, kind.regular ? 1 : 0);
+        EXPECT_EQ(cause, kind.regular ? 0 : ScanCauseAccessDenied);
+        if (result == 1) ScanFileClose(&file);
+    }
 }
 
 TEST(ScanFileTest, FullPathsAreNormalisedByNameAndSplit) {

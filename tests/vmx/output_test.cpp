@@ -10,6 +10,7 @@
 #include "VMX/vmx_output.h"
 #include "VMX/vmx_readings.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/file_kinds.h"
 #include "tests/vmx/file_size_limit.h"
 #include "tests/vmx/vmx_fixture.h"
 
@@ -240,6 +241,28 @@ TEST_F(Output, WriteAndCloseFailuresAreReported) {
                                      {2, 1, "Could not open out file " + std::string(c.file) + " to write data."}}))
             << c.legend;
         EXPECT_EQ(VmxOutputWriteRowOk(), 1) << c.legend;
+    }
+}
+
+// A row is appended only to a regular file: a named pipe (whose open would wait for a
+// reader), a directory and a device in the output file's place are refused at once.
+TEST_F(Output, ARowGoesOnlyToARegularFile) {
+    SetNaming(VmxNamingSingle);
+    for (const FileKind& kind : MakeFileKinds("out")) {
+        SCOPED_TRACE(kind.legend);
+        VmxMessages().clear();
+        snprintf(gVmxSettings.OutputFile, VMX_TEXT_SIZE, "%s", kind.path.c_str());
+        int result = -1;
+        EXPECT_TRUE(EndsWithoutWaiting([&] { result = VmxOutputWriteRow(); }, {"out.pipe"}));
+        if (kind.regular) {
+            EXPECT_EQ(result, 1);
+            EXPECT_TRUE(VmxMessages().empty());
+            EXPECT_NE(ReadWholeFile(kind.path), "");
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(VmxMessages(), (std::vector<VmxSentMessage>{
+                                     {2, 1, "Could not open out file " + kind.path + " to write data."}}));
     }
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <functional>
 
+#include "tests/support/file_kinds.h"
 #include "tests/vmx/vmx_fixture.h"
 
 namespace {
@@ -148,15 +149,27 @@ TEST(SettingsRead, AFailedReadKeepsTheValuesStoredBeforeIt) {
     EXPECT_EQ(gVmxSettings.AtodModelId, 20) << "every read starts from the defaults";
 }
 
-TEST(SettingsRead, AFileThatCannotBeOpened) {
-    ASSERT_TRUE(mkdir("folder.ini", 0755) == 0 || errno == EEXIST);
-    for (const char* path : {"missing.ini", "folder.ini"}) {
+// A missing file and every kind that is not a regular file (a named pipe, whose open
+// would wait for a writer, a directory, a device) are refused at once.
+TEST(SettingsRead, AFileThatCannotBeOpenedOrIsNotARegularFile) {
+    std::vector<FileKind> kinds = MakeFileKinds("settings", "ChannelPlaces 0 = 3\n");
+    kinds.push_back({"missing file", "missing.ini", false});
+    for (const FileKind& kind : kinds) {
+        SCOPED_TRACE(kind.legend);
         VmxRecorder recorder;
-        EXPECT_EQ(VmxIniRead(path), 0) << path;
-        ASSERT_EQ(IniReports().size(), 1u) << path;
-        EXPECT_NE(IniReports()[0].find("ERROR[" + std::string(path) + "] : line "), std::string::npos) << path;
-        EXPECT_NE(IniReports()[0].find(" : unable to open .ini file"), std::string::npos) << path;
-        EXPECT_EQ(VmxMessages(), (std::vector<VmxSentMessage>{{2, 0, "Can't open ini file " + std::string(path) + "!"}}));
+        int result = -1;
+        EXPECT_TRUE(EndsWithoutWaiting([&] { result = VmxIniRead(kind.path.c_str()); }, {kinds[0].path}));
+        if (kind.regular) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(gVmxSettings.Channel[0].ChannelPlaces, 3);
+            EXPECT_TRUE(IniReports().empty());
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        ASSERT_EQ(IniReports().size(), 1u);
+        EXPECT_NE(IniReports()[0].find("ERROR[" + kind.path + "] : line "), std::string::npos);
+        EXPECT_NE(IniReports()[0].find(" : unable to open .ini file"), std::string::npos);
+        EXPECT_EQ(VmxMessages(), (std::vector<VmxSentMessage>{{2, 0, "Can't open ini file " + kind.path + "!"}}));
     }
 }
 

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -5,6 +7,7 @@
 #include <random>
 
 #include "VMX/vmx_float_text.h"
+#include "tests/support/file_kinds.h"
 #include "tests/vmx/vmx_fixture.h"
 
 namespace {
@@ -101,6 +104,28 @@ TEST(SettingsWrite, DefaultFileThatCannotBeWritten) {
                                      {2, 1, "Could not open ini file " + std::string(path) + " to write settings"}}))
             << path;
     }
+}
+
+// Only a regular file is written; a named pipe (whose open would wait for a reader),
+// a directory and a device are refused at once and stay what they were.
+TEST(SettingsWrite, DefaultFileThatIsNotARegularFile) {
+    for (const FileKind& kind : MakeFileKinds("default", "old\n")) {
+        SCOPED_TRACE(kind.legend);
+        VmxRecorder recorder;
+        int result = -1;
+        EXPECT_TRUE(EndsWithoutWaiting([&] { result = VmxIniWriteDefault(kind.path.c_str()); }, {"default.pipe"}));
+        if (kind.regular) {
+            EXPECT_EQ(result, 1);
+            EXPECT_EQ(ReadWholeFile(kind.path).rfind("; *** This file is generated automatically", 0), 0u);
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(VmxMessages(), (std::vector<VmxSentMessage>{
+                                     {2, 1, "Could not open ini file " + kind.path + " to write settings"}}));
+    }
+    struct stat status {};
+    EXPECT_TRUE(lstat("default.pipe", &status) == 0 && S_ISFIFO(status.st_mode));
+    EXPECT_TRUE(lstat("default.device", &status) == 0 && S_ISLNK(status.st_mode));
 }
 
 TEST(SettingsWrite, FloatTextAlwaysHasAPointBeforeItsExponent) {

@@ -1,8 +1,8 @@
 // Voltwin as a whole program on the simulator program (kvrsim), driven by
 // its keys with xdotool: start-up with the default settings, Run, Stop and
-// Exit, a missing settings file, the single instance, the editor, help and
-// manual keys (each editor and opener reaped once it ends), a failed open and
-// start, and a board that goes away mid-run.
+// Exit, a missing settings file and a named pipe in its place, the single
+// instance, the editor, help and manual keys (each editor and opener reaped
+// once it ends), a failed open and start, and a board that goes away mid-run.
 #include <signal.h>
 #include <sys/stat.h>
 
@@ -108,15 +108,37 @@ TEST_F(Program, StartsWithDefaultSettingsRunsFourChannelsOnceASecondStopsAndExit
     EXPECT_EQ(OutputRows().size(), rows.size()) << "no row after Stop";
 }
 
-TEST_F(Program, AMissingSettingsFileShowsTheMessageAndEnds) {
-    const pid_t voltwin = session.StartVoltwin({"missing.ini"});
-    DismissBox();
-    EXPECT_NE(
-        S::VoltwinErrors().find("ini file missing.ini does not exist     \n\n   Try again or run with no ini file"),
-        std::string::npos)
-        << S::VoltwinErrors();
-    EXPECT_EQ(S::WaitExit(voltwin), 1);
-    EXPECT_EQ(S::Capture({"xdotool", "search", "--name", "^USB VMX"}), "") << "no main dialog";
+// A missing settings file, and a named pipe in its place (whose open would wait for a
+// writer): the boxes come at once, answer their keys, and the program ends.
+TEST_F(Program, ASettingsFileThatIsMissingOrANamedPipeShowsTheMessageAndEnds) {
+    ASSERT_EQ(mkfifo("pipe.ini", 0644), 0);
+    const struct {
+        const char* file;
+        std::vector<std::string> boxTexts;  // in order, as on the standard error
+    } cases[] = {
+        {"missing.ini", {"ini file missing.ini does not exist     \n\n   Try again or run with no ini file"}},
+        {"pipe.ini", {"unable to open .ini file\n\nVmx will exit", "Can't open ini file pipe.ini!"}},
+    };
+    int starts = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const pid_t voltwin = session.StartVoltwin({c.file});
+        ++starts;
+        std::string answered;  // a box follows the one before it at once: a new window
+        for (const std::string& text : c.boxTexts) {
+            EXPECT_TRUE(S::WaitUntil([&] { return S::VoltwinErrors(starts).find(text) != std::string::npos; }))
+                << S::VoltwinErrors(starts);
+            std::string box;
+            ASSERT_TRUE(S::WaitUntil([&] {
+                box = S::WaitForWindow(kBox, true, 100);
+                return !box.empty() && box != answered;
+            })) << "no box for " << text;
+            S::Keys(box, "Return");
+            answered = box;
+        }
+        EXPECT_EQ(S::WaitExit(voltwin), 1);
+        EXPECT_EQ(S::Capture({"xdotool", "search", "--name", "^USB VMX"}), "") << "no main dialog";
+    }
 }
 
 TEST_F(Program, ASecondStartBringsTheFirstForwardAndEnds) {

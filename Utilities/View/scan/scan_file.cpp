@@ -2,7 +2,6 @@
 #include "Utilities/View/scan/scan_file.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+
+#include "platform/regular_file.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int ScanFileCauseOf(int error) {
         case EACCES:
         case EPERM:
         case EISDIR:
+        case ENXIO:  // a named pipe, device or socket
         case EROFS:
         case ETXTBSY:
             return ScanCauseAccessDenied;
@@ -94,19 +96,13 @@ int ScanFileOpen(ScanFile* file, const char* path, int* cause) {
     file->position = 0;
     file->begin = 0;
     file->end = 0;
-    const int fd = open(path, O_RDONLY | O_CLOEXEC);
+    const int fd = PlatformOpenRegular(path, O_RDONLY);
     if (fd < 0) {
         const int error = errno;
         if (error == ENOENT) {
             if (cause != nullptr) *cause = MissingCause(path);
             return 0;
         }
-        return Fail(cause, error);
-    }
-    struct stat status {};
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
-        const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
-        close(fd);
         return Fail(cause, error);
     }
     file->fd = fd;
