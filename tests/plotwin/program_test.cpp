@@ -1,10 +1,11 @@
 // Plotwin as a whole program under openbox, driven with xdotool: a generated
 // file moved through with Space up to its end (where the read-failure box
 // comes), the amplitude key in the title, Ctrl+Q; refused Opens (a named pipe
-// among them) that leave the view on the old file and the window answering; a click in the scroll bar's trough that pages; small
-// window sizes without complaints on standard error; "/?" and rejected files
-// (a named pipe among them) end after their boxes without a main window, a 16 GiB file of NUL bytes read
-// only as far as its header. (The status panes cannot be read
+// among them) that leave the view on the old file and the window answering; a
+// click in the scroll bar's trough that pages; small window sizes without
+// complaints on standard error; "/?" and rejected files (a named pipe among
+// them) end after their boxes without a main window, a 16 GiB file of NUL
+// bytes read only as far as its header. (The status panes cannot be read
 // from outside as text; the in-process tests check them, the refused Open
 // compares the window's pixels.)
 #include <sys/stat.h>
