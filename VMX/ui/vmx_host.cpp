@@ -7,6 +7,7 @@
 #include <list>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "VMX/vmx_state.h"
 #include "platform/install_path.h"
@@ -75,6 +76,16 @@ private:
 
 std::list<OpenerWatch> watches;
 
+// The failure text of an editor start: it names the program that the start
+// runs for editorName ("notepad.exe" stands for the user's editor).
+std::string CannotOpenText(const char* file, const char* editorName) {
+    std::vector<std::string> argv;
+    const std::string program = PlatformProgramArgv(editorName, nullptr, &argv) ? argv[0] : editorName;
+    char text[QN_MESSAGE_SIZE];
+    snprintf(text, sizeof text, kCannotOpen, file, program.c_str());
+    return text;
+}
+
 }  // namespace
 
 void VmxHostOpenFailed(const char* failureText, int error) {
@@ -129,9 +140,7 @@ wxString VmxHostText(const char* text) {
 
 int VmxHostOpenEditor(const char* editorName, const char* file, VmxOpener* slot) {
     if (VmxHostOpenerRunning(*slot) == 1) return -1;
-    char failure[QN_MESSAGE_SIZE];
-    snprintf(failure, sizeof failure, kCannotOpen, file, editorName);
-    *slot = VmxHostStartOpener(editorName, file, failure);
+    *slot = VmxHostStartOpener(editorName, file, CannotOpenText(file, editorName).c_str());
     return *slot != nullptr ? 1 : 0;
 }
 
@@ -139,9 +148,7 @@ int VmxHostOpenHelp(const char* editorName, const char* windowsPath, VmxOpener* 
     char path[kPathSize];
     int error = 0;
     if (!PlatformInstallPath(windowsPath, path, sizeof path, &error)) {
-        char failure[QN_MESSAGE_SIZE];
-        snprintf(failure, sizeof failure, kCannotOpen, windowsPath, editorName);
-        VmxHostOpenFailed(failure, error);
+        VmxHostOpenFailed(CannotOpenText(windowsPath, editorName).c_str(), error);
         return 0;
     }
     return VmxHostOpenEditor(editorName, path, slot);

@@ -52,7 +52,8 @@ int VmxHostOpenerRunning(const VmxOpener& opener);
 // Starts the editor program editorName (a settings value such as "notepad.exe")
 // on file into *slot. -1: the editor that the slot holds still runs, nothing
 // is started (the caller says so); 1: started; 0: it could not be started.
-// Its failure text is "Could not open <file> with editor <editor>".
+// Its failure text is "Could not open <file> with editor <editor>", where
+// <editor> is the program started (for "notepad.exe": $VISUAL's, $EDITOR's or xdg-open).
 int VmxHostOpenEditor(const char* editorName, const char* file, VmxOpener* slot);
 // The same for a help text named by its Windows install path ("\QN\KVRXTN\...").
 int VmxHostOpenHelp(const char* editorName, const char* windowsPath, VmxOpener* slot);

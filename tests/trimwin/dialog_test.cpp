@@ -104,6 +104,29 @@ TEST_F(Dialog, ExitAfterChangesAsksYesSavesAndStaysNoEndsCancelStays) {
     }
 }
 
+// An edit of a value alone, after a Save, changes the line that Save writes:
+// Exit asks, and Yes writes the new line.
+TEST_F(Dialog, ExitAfterAValueEditAloneAsksAndYesSavesTheNewLine) {
+    for (const int field : {TrimwinValueACtl, TrimwinValueBCtl}) {
+        remove("Trm.ini");
+        ASSERT_NE(StartWith(""), nullptr) << field;
+        Click(TrimwinSaveBtn);
+        const std::string saved = ReadWholeFile("Trm.ini");
+        ASSERT_FALSE(saved.empty()) << field;
+        Type(field, "30");
+        recorder.boxes.clear();
+        recorder.AnswerBox(wxYES);
+        Click(TrimwinExitBtn);
+        ASSERT_EQ(recorder.boxes.size(), 1u) << field;
+        EXPECT_EQ(recorder.boxes[0].text,
+                  "Values have been changed.\nDo you want to save them in a new .ini file before exiting?\n");
+        EXPECT_FALSE(Ended()) << field;
+        EXPECT_NE(ReadWholeFile("Trm.ini"), saved) << field << ": the edited value was not saved";
+        dialog->Destroy();
+        UiTestPump();
+    }
+}
+
 TEST_F(Dialog, EscEndsAtOnceAndWritesNothing) {
     ASSERT_NE(StartWith(""), nullptr);
     Type(TrimwinTitleCtl, "Pressure");

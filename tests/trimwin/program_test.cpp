@@ -209,7 +209,7 @@ TEST_F(Program, HelpWithoutAnEditorShowsTheEditorFailure) {
     ASSERT_FALSE(window.empty());
     S::Keys(window, "F1");
     const std::string help = std::string(getenv("KVRXTN_HOME")) + "/VMX/Calibrate/TrmHelp.txt";
-    DismissBox("Could not open " + help + " with editor notepad.exe\n(error# 3)");
+    DismissBox("Could not open " + help + " with editor xdg-open\n(error# 3)");
     EXPECT_TRUE(S::WaitForNoDefunctChild(trimwin));
     S::Keys(window, "Escape");
     EXPECT_EQ(S::WaitExit(trimwin), 0);

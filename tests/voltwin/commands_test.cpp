@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/scoped_env.h"
 #include "tests/voltwin/voltwin_fixture.h"
 
 namespace {
@@ -53,6 +54,8 @@ TEST_F(Commands, EditorAndHelpStartTheConfiguredProgramWithTheFileAsItsOneArgume
 }
 
 TEST_F(Commands, AProgramThatCannotBeStartedGivesAWarningAndTheProgramGoesOn) {
+    ScopedEnv visual("VISUAL", nullptr);
+    ScopedEnv editor("EDITOR", "no-such-editor --wait");
     ASSERT_NE(StartWith(""), nullptr);
     recorder.FailNextStart(ENOENT);
     Command(VoltwinCmdEditIni);
@@ -61,9 +64,58 @@ TEST_F(Commands, AProgramThatCannotBeStartedGivesAWarningAndTheProgramGoesOn) {
     ASSERT_EQ(recorder.boxes.size(), 2u);
     EXPECT_EQ(
         recorder.boxes[0].text,
-        "Warning occurred on 08/30/10 at 14:05:09\n\nCould not open test.ini with editor notepad.exe\n(error# 2)\n");
+        "Warning occurred on 08/30/10 at 14:05:09\n\nCould not open test.ini with editor no-such-editor\n(error# 2)\n");
     EXPECT_TRUE(recorder.boxes[1].text.EndsWith("Could not open User Manual \"" +
                                                 DataFile("Docs/KVR4TN User Manual.pdf") + "\"\n(error# 2)\n"));
+    EXPECT_FALSE(dialog->Gone());
+}
+
+// Runs the event loop until the recorder holds this many boxes; false when it
+// still holds fewer at the deadline.
+bool WaitForBoxes(const UiRecorder& recorder, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (recorder.boxes.size() < count) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        UiTestSettle(1);
+    }
+    return true;
+}
+
+// An editor that ends at once with a failure: the warning names the program
+// that "notepad.exe" started, and gives that program's exit status.
+TEST_F(Commands, AFailingEditorIsNamedAsTheProgramThatWasStarted) {
+    mkdir("stand-ins", 0755);
+    for (const auto& [name, status] : {std::pair{"visual-editor", "4"}, std::pair{"xdg-open", "3"}}) {
+        const std::string script = std::string("stand-ins/") + name;
+        WriteWholeFile(script, std::string("#!/bin/sh\nexit ") + status + "\n");
+        ASSERT_EQ(chmod(script.c_str(), 0755), 0);
+    }
+    const std::string path = Cwd() + "/stand-ins:" + getenv("PATH");
+    ScopedEnv searched("PATH", path.c_str());  // xdg-open is the stand-in
+    const std::string visual = Cwd() + "/stand-ins/visual-editor";
+    const std::string visualWithOption = visual + " -f";
+    struct Case {
+        const char* visual;
+        const char* editor;
+        std::string program;
+        int status;
+    };
+    const Case cases[] = {
+        {nullptr, "/bin/false", "/bin/false", 1},
+        {visualWithOption.c_str(), "/bin/false", visual, 4},
+        {nullptr, nullptr, "xdg-open", 3},
+    };
+    ASSERT_NE(StartWith(""), nullptr);
+    recorder.realStarts = true;
+    for (const Case& c : cases) {
+        ScopedEnv visualSet("VISUAL", c.visual);
+        ScopedEnv editorSet("EDITOR", c.editor);
+        const size_t before = recorder.boxes.size();
+        Command(VoltwinCmdEditIni);
+        ASSERT_TRUE(WaitForBoxes(recorder, before + 1)) << c.program;
+        EXPECT_EQ(LastBox(), "Warning occurred on 08/30/10 at 14:05:09\n\nCould not open test.ini with editor " +
+                                 c.program + "\n(error# " + std::to_string(c.status) + ")\n");
+    }
     EXPECT_FALSE(dialog->Gone());
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/scoped_env.h"
 #include "tests/support/test_files.h"
 #include "tests/voltwin/program_session.h"
 
@@ -205,7 +206,7 @@ TEST_F(Program, HelpAndTheManualWithAFailingOpenerShowTheFailure) {
         std::string message;
     };
     const Case cases[] = {
-        {"F1", "Could not open " + data + "/VMX/VmxHelp.txt with editor notepad.exe\n(error# 3)"},
+        {"F1", "Could not open " + data + "/VMX/VmxHelp.txt with editor xdg-open\n(error# 3)"},
         {"ctrl+u", "Could not open User Manual \"" + data + "/Docs/KVR4TN User Manual.pdf\"\n(error# 3)"},
     };
     for (const Case& c : cases) {
@@ -213,6 +214,24 @@ TEST_F(Program, HelpAndTheManualWithAFailingOpenerShowTheFailure) {
         DismissBox();
         EXPECT_NE(S::VoltwinErrors().find(c.message), std::string::npos) << c.key << ": " << S::VoltwinErrors();
     }
+    S::Keys(window, "ctrl+q");
+    EXPECT_EQ(S::WaitExit(voltwin), 0);
+}
+
+// F1 with $EDITOR a program that fails at once: the box names that program.
+TEST_F(Program, HelpWithAFailingEditorNamesTheProgramStarted) {
+    ScopedEnv visual("VISUAL", nullptr);
+    ScopedEnv editor("EDITOR", "/bin/false");
+    WriteWholeFile("test.ini", "");
+    const pid_t voltwin = session.StartVoltwin({"test.ini"});
+    const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
+    ASSERT_FALSE(window.empty());
+    S::Keys(window, "F1");
+    DismissBox();
+    EXPECT_NE(S::VoltwinErrors().find("Could not open " + std::string(getenv("KVRXTN_HOME")) +
+                                      "/VMX/VmxHelp.txt with editor /bin/false\n(error# 1)"),
+              std::string::npos)
+        << S::VoltwinErrors();
     S::Keys(window, "ctrl+q");
     EXPECT_EQ(S::WaitExit(voltwin), 0);
 }
@@ -226,7 +245,7 @@ TEST_F(Program, EveryFailingOpenerIsReapedOnceItEnds) {
     const std::string window = S::WaitForWindow("^USB VMX test.ini - Stopped$", true);
     ASSERT_FALSE(window.empty());
     const std::string data = getenv("KVRXTN_HOME");
-    const std::string editor = " with editor notepad.exe\n(error# 3)";
+    const std::string editor = " with editor xdg-open\n(error# 3)";
     struct Case {
         const char* key;
         std::string failure;

@@ -115,8 +115,9 @@ void CTrmDlg::BindHandlers() {
     for (int id : {TrimwinMeasureABtn, TrimwinMeasureBBtn, TrimwinSaveBtn, TrimwinExitBtn, TrimwinHelpBtn}) {
         Bind(wxEVT_BUTTON, &CTrmDlg::OnButton, this, UiWxId(id));
     }
-    Bind(wxEVT_TEXT, &CTrmDlg::OnTextChange, this, UiWxId(TrimwinTitleCtl));
-    Bind(wxEVT_TEXT, &CTrmDlg::OnTextChange, this, UiWxId(TrimwinUnitsCtl));
+    for (int id : {TrimwinTitleCtl, TrimwinUnitsCtl, TrimwinValueACtl, TrimwinValueBCtl}) {
+        Bind(wxEVT_TEXT, &CTrmDlg::OnTextChange, this, UiWxId(id));
+    }
     Bind(wxEVT_TEXT, &CTrmDlg::OnPlacesDigitsChange, this, UiWxId(TrimwinPlacesCtl));
     Bind(wxEVT_TEXT, &CTrmDlg::OnPlacesDigitsChange, this, UiWxId(TrimwinDigitsCtl));
     Bind(wxEVT_COMBOBOX, &CTrmDlg::OnChannelChange, this, UiWxId(TrimwinChannelCtl));
