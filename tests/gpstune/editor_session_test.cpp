@@ -712,16 +712,18 @@ bool SaveAs(const std::string& path) {
     return S::WaitForNoWindow(kPostScriptFile, true);
 }
 
-// Waits until the page is in the file at path and the printing's progress
-// box (named after the printout) is gone; the file's text, or "".
+// Waits until the page is in the file at path and the printing has ended:
+// its progress box (named after the printout) no longer exists, which the
+// printing destroys after enabling the windows it disabled. (The box may
+// never show: the window manager can map it after the page is written, so
+// that a box not shown yet is not a printing that ended.) The file's text, or "".
 std::string PrintedPage(const std::string& path) {
     std::string postscript;
     const bool printed = S::WaitUntil([&] {
         postscript = TextOf(path);
-        return postscript.rfind("%!PS", 0) == 0 && postscript.find("\nshowpage") != std::string::npos &&
-               !Visible("^Configuration summary$");
+        return postscript.rfind("%!PS", 0) == 0 && postscript.find("\nshowpage") != std::string::npos;
     });
-    return printed ? postscript : "";
+    return printed && S::WaitForNoWindow("^Configuration summary$") ? postscript : "";
 }
 
 // The launcher's setting (GSETTINGS_BACKEND=memory) for the starts of one test.
