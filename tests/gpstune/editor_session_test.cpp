@@ -842,8 +842,9 @@ TEST(GpstunePrinting, PrintPreviewCoversTheMainWindowAlsoAtTheScreensEdges) {
     const Rect screen{0, 0, screenWidth, screenHeight};
     const Rect first = FramedRect(main);
 
-    // Near the top left corner (centred, the preview would leave the screen
-    // above and left), nearly centred, and in the bottom right corner.
+    // Near the screen's top left corner, where the centred preview would
+    // leave the screen above and to the left; lower down; and in the bottom
+    // right corner.
     for (const auto& [x, y] : {std::pair{1, 20}, std::pair{101, 20}, std::pair{1, 220}, std::pair{51, 320},
                                std::pair{screenWidth - first.width, screenHeight - first.height}}) {
         SCOPED_TRACE("the main window at " + std::to_string(x) + "," + std::to_string(y));
