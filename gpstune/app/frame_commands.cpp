@@ -1,10 +1,12 @@
 // The view's commands of the main window: Comm Setup, the two editing
 // dialogs with their stores, sending, the monitor, About and printing.
+#include <wx/display.h>
 #include <wx/msgdlg.h>
 #include <wx/print.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/printdlg.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "gpstune/app/editor_dialogs.h"
@@ -13,6 +15,7 @@
 #include "gpstune/app/postscript_printer.h"
 #include "gpstune/app/sensor_config_dialog.h"
 #include "gpstune/app/summary_device.h"
+#include "gpstune/app/template_dialog.h"
 #include "gpstune/app/window_stack.h"
 #include "gpstune/core/gpstune_profile.h"
 #include "platform/ini_profile.h"
@@ -101,6 +104,15 @@ wxPrintDialogData OnePageDialogData(const wxPrintData& print) {
     return data;
 }
 
+// Where a window of size goes over owner: centred on it, then moved only as
+// far as the screen requires, so that it covers as much of owner as the
+// screen allows (from the screen's top or left where it is the larger).
+wxPoint CoveringPosition(const wxRect& owner, const wxSize& size, const wxRect& screen) {
+    const wxPoint centred = CentredOn(owner, size);
+    return wxPoint(std::max(screen.x, std::min(centred.x, screen.GetRight() + 1 - size.x)),
+                   std::max(screen.y, std::min(centred.y, screen.GetBottom() + 1 - size.y)));
+}
+
 // Page setup's Printer...: the printer set-up on the dialog's print data,
 // and the dialog then shows what it chose (paper, orientation).
 void OpenPrinterSetup(wxGenericPageSetupDialog& dialog) {
@@ -138,11 +150,15 @@ void GpstuneFrame::PrintPreview() {
         UiMessageBox(this, "The print preview could not be made.", GPSTUNE_APP_TITLE, wxOK | wxICON_EXCLAMATION);
         return;
     }
-    auto* frame = new wxPreviewFrame(preview, this, "Print Preview", wxDefaultPosition, wxSize(700, 800));
-    frame->Initialize();
-    // Over the main window, and modal over it as Initialize made it: the
+    // Over the main window, placed as it is made: wx skips a later move to
+    // (0, 0), where it believes a new window is, and the window manager then
+    // places it beside. Modal over the main window as Initialize made it: the
     // window manager then activates it as it does the program's dialogs.
-    frame->CentreOnParent();
+    const wxSize size(700, 800);
+    const wxRect screen = wxDisplay(static_cast<unsigned>(std::max(0, wxDisplay::GetFromWindow(this)))).GetClientArea();
+    auto* frame =
+        new wxPreviewFrame(preview, this, "Print Preview", CoveringPosition(GetScreenRect(), size, screen), size);
+    frame->Initialize();
     MakeModalOver(frame, this);
     // Its keys (Escape among them) also after printing from it, which disables it meanwhile.
     KeepFocusInside(frame, preview->GetCanvas());

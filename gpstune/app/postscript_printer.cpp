@@ -9,6 +9,8 @@
 #include <wx/generic/prntdlgg.h>
 #include <wx/imaglist.h>
 #include <wx/listctrl.h>
+#include <wx/math.h>
+#include <wx/paper.h>
 
 #include "platform/ui/ui_hooks.h"
 
@@ -22,11 +24,26 @@ public:
 
     // wx reencodes its fonts with PostScript's ISO Latin-1 vector, which
     // draws the apostrophe, the hyphen and the grave accent as typographic
-    // quotes and a minus; the page shows the characters themselves.
+    // quotes and a minus; the page shows the characters themselves. wx names
+    // the paper only in a comment: the setup asks the printer for it, and a
+    // printer that cannot change its paper prints on its own.
     bool StartDoc(const wxString& message) override {
         if (!wxPostScriptDCImpl::StartDoc(message)) return false;
         PsPrint("ISOLatin1Encoding dup 39 /quotesingle put dup 45 /hyphen put 96 /grave put\n");
+        const wxSize paper = PaperPoints();
+        PsPrint(wxString::Format("%%%%BeginSetup\n[{ << /PageSize [%d %d] >> setpagedevice } stopped cleartomark\n"
+                                 "%%%%EndSetup\n",
+                                 paper.x, paper.y));
         return true;
+    }
+
+    // wx turns a landscape page about the paper's corner, which leaves the
+    // page beside the paper: it is moved back over it.
+    void StartPage() override {
+        wxPostScriptDCImpl::StartPage();
+        if (m_printData.GetOrientation() == wxLANDSCAPE) {
+            PsPrint("0 " + wxString::FromCDouble(-m_pageHeight * 72.0 / GetResolution()) + " translate\n");
+        }
     }
 
     wxCoord GetCharHeight() const override { return Measuring()->GetCharHeight(); }
@@ -55,6 +72,14 @@ protected:
     }
 
 private:
+    // The portrait paper's width and height in whole points.
+    wxSize PaperPoints() const {
+        const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(m_printData.GetPaperId());
+        if (paper == nullptr) paper = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A4);
+        const wxSize tenthsMm = paper->GetSize();
+        return wxSize(wxRound(tenthsMm.x * 72 / 254.0), wxRound(tenthsMm.y * 72 / 254.0));
+    }
+
     // A bitmap's device with this device's font, at one logical unit a pixel.
     wxMemoryDC* Measuring() const {
         if (m_font.IsOk()) measure_.SetFont(m_font);

@@ -1,9 +1,10 @@
-// Printing to PostScript through wx's generic printer, with the two things it
-// lacks: text in the fonts' ISO Latin-1 encoding whatever the C library's
-// locale (wx converts with the locale and drops what does not convert), and
-// text measured as the screen measures it (without font metric files wx only
-// guesses). The print dialog's "Print to File" box names the file. A print
-// factory makes it the printer of every print path, Print Preview's included.
+// Printing to PostScript through wx's generic printer, with what it lacks:
+// text in the fonts' ISO Latin-1 encoding whatever the C library's locale (wx
+// converts with the locale and drops what does not convert), text measured
+// as the screen measures it (without font metric files wx only guesses), a
+// landscape page on the paper, and the paper asked of the printer. The print
+// dialog's "Print to File" box names the file. A print factory makes it the
+// printer of every print path, Print Preview's included.
 #pragma once
 
 #include <wx/dcprint.h>

@@ -58,13 +58,24 @@ GdkFilterReturn DropReleasedFrameExtents(GdkXEvent* native, GdkEvent*, gpointer)
     return released ? GDK_FILTER_REMOVE : GDK_FILTER_CONTINUE;
 }
 
+// fallback takes the focus when nothing inside window has it and it can.
+void FocusFallback(GtkWindow* window, wxWindow* fallback) {
+    if (window == nullptr || gtk_window_get_focus(window) != nullptr) return;
+    if (!fallback->IsShownOnScreen() || !fallback->IsEnabled()) return;
+    // GTK's own focus move: wx may still believe fallback focused (it kept
+    // the focus when GTK took it away from the disabled frame) and would do
+    // nothing. The first window that takes the focus inside fallback's
+    // widget: its client area, not the scroll bars around it.
+    gtk_widget_child_focus(fallback->GetHandle(), GTK_DIR_TAB_FORWARD);
+}
+
 struct FocusKeeper {
     wxTopLevelWindow* frame;
     wxWindow* fallback;
 };
 
-// Looks again once GTK has finished the change (a focus cleared while the
-// frame is disabled is put back when it is enabled and active again).
+// Looks again once GTK has finished the change (the focused window hidden
+// or disabled).
 void LookLater(FocusKeeper* keeper) {
     wxTopLevelWindow* frame = keeper->frame;
     wxWindow* fallback = keeper->fallback;
@@ -75,9 +86,15 @@ void OnSetFocus(GtkWindow*, GtkWidget* widget, gpointer data) {
     if (widget == nullptr) LookLater(static_cast<FocusKeeper*>(data));
 }
 
-void OnStateFlagsChanged(GtkWidget* widget, GtkStateFlags previous, gpointer data) {
-    const bool wasInsensitive = (previous & GTK_STATE_FLAG_INSENSITIVE) != 0;
-    if (wasInsensitive && gtk_widget_is_sensitive(widget)) LookLater(static_cast<FocusKeeper*>(data));
+// The frame's client area enabled again, the last of the frame that wx
+// enables (GTK cleared the focus when it disabled the focused window):
+// fallback takes the focus at once, active or not, so that a key that comes
+// with the frame's next activation reaches it, not only one after the
+// activation's posted look.
+void OnSensitiveChanged(GObject* client, GParamSpec*, gpointer data) {
+    if (!gtk_widget_is_sensitive(GTK_WIDGET(client))) return;
+    const auto* keeper = static_cast<FocusKeeper*>(data);
+    FocusFallback(GtkWindowOf(keeper->frame), keeper->fallback);
 }
 
 void FreeKeeper(gpointer data, GClosure*) { delete static_cast<FocusKeeper*>(data); }
@@ -127,7 +144,9 @@ void KeepFocusInside(wxTopLevelWindow* frame, wxWindow* fallback) {
     if (window == nullptr || fallback == nullptr) return;
     g_signal_connect_data(window, "set-focus", G_CALLBACK(OnSetFocus), new FocusKeeper{frame, fallback}, FreeKeeper,
                           G_CONNECT_AFTER);
-    g_signal_connect_data(window, "state-flags-changed", G_CALLBACK(OnStateFlagsChanged),
+    // wx enables the frame's client area after the frame itself.
+    GtkWidget* client = frame->m_wxwindow != nullptr ? frame->m_wxwindow : GTK_WIDGET(window);
+    g_signal_connect_data(client, "notify::sensitive", G_CALLBACK(OnSensitiveChanged),
                           new FocusKeeper{frame, fallback}, FreeKeeper, G_CONNECT_AFTER);
     frame->Bind(wxEVT_ACTIVATE, [frame, fallback](wxActivateEvent& event) {
         event.Skip();
@@ -136,12 +155,5 @@ void KeepFocusInside(wxTopLevelWindow* frame, wxWindow* fallback) {
 }
 
 void FocusWhenNothingFocused(wxTopLevelWindow* frame, wxWindow* fallback) {
-    GtkWindow* window = GtkWindowOf(frame);
-    if (window == nullptr || gtk_window_get_focus(window) != nullptr) return;
-    if (!frame->IsActive() || !fallback->IsShownOnScreen() || !fallback->IsEnabled()) return;
-    // GTK's own focus move: wx may still believe fallback focused (it kept
-    // the focus when GTK took it away from the disabled frame) and would do
-    // nothing. The first window that takes the focus inside fallback's
-    // widget: its client area, not the scroll bars around it.
-    gtk_widget_child_focus(fallback->GetHandle(), GTK_DIR_TAB_FORWARD);
+    if (frame->IsActive()) FocusFallback(GtkWindowOf(frame), fallback);
 }

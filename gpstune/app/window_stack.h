@@ -47,5 +47,6 @@ void MakeModalOver(wxTopLevelWindow* window, wxTopLevelWindow* owner);
 // disabled or hidden (the frame disabled during a sensor operation or by Print
 // Preview). fallback, a child of frame, then takes the focus.
 void KeepFocusInside(wxTopLevelWindow* frame, wxWindow* fallback);
-// fallback takes the focus when nothing inside frame has it and it can.
+// fallback takes the focus when frame is active, nothing inside it has the
+// focus, and fallback can take it.
 void FocusWhenNothingFocused(wxTopLevelWindow* frame, wxWindow* fallback);

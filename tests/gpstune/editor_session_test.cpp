@@ -12,7 +12,8 @@
 // Wait drawn and the window repainted while its scan runs. Printing: the
 // toolkit's set-up dialogs opened from Print and Print Setup, a Landscape
 // choice in the printed file, Print and Print Preview placed over the main
-// window, active and quiet, and Print Preview's print asking before replacing.
+// window, active and quiet, Print Preview covering the main window at the
+// screen's edges, and Print Preview's print asking before replacing.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -60,6 +61,10 @@ struct Rect {
         const int cx = other.x + other.width / 2, cy = other.y + other.height / 2;
         return cx >= x && cx < x + width && cy >= y && cy < y + height;
     }
+    bool Contains(const Rect& other) const {
+        return other.x >= x && other.y >= y && other.x + other.width <= x + width &&
+               other.y + other.height <= y + height;
+    }
 };
 
 // The window's client area on the screen.
@@ -78,17 +83,22 @@ Rect ClientRect(const std::string& window) {
     return rect;
 }
 
-// The window's rectangle with the window manager's frame, as the profile's
-// "Rect" holds it: "left top right bottom".
-std::string FrameRectOf(const std::string& window) {
+// The window's rectangle with the window manager's frame.
+Rect FramedRect(const std::string& window) {
     const auto [x, y, width, height] = ClientRect(window);
     // _NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom
     const std::string extents = S::Capture({"xprop", "-id", window, "_NET_FRAME_EXTENTS"});
     int left = 0, right = 0, top = 0, bottom = 0;
     const size_t equals = extents.find("= ");
     if (equals != std::string::npos) std::sscanf(extents.c_str() + equals + 2, "%d, %d, %d, %d", &left, &right, &top, &bottom);
+    return {x - left, y - top, width + left + right, height + top + bottom};
+}
+
+// The framed rectangle as the profile's "Rect" holds it: "left top right bottom".
+std::string FrameRectOf(const std::string& window) {
+    const Rect framed = FramedRect(window);
     std::ostringstream rect;
-    rect << x - left << ' ' << y - top << ' ' << x + width + right << ' ' << y + height + bottom;
+    rect << framed.x << ' ' << framed.y << ' ' << framed.x + framed.width << ' ' << framed.y + framed.height;
     return rect.str();
 }
 
@@ -702,16 +712,18 @@ bool SaveAs(const std::string& path) {
     return S::WaitForNoWindow(kPostScriptFile, true);
 }
 
-// Waits until the page is in the file at path and the printing's progress
-// box (named after the printout) is gone; the file's text, or "".
+// Waits until the page is in the file at path and the printing has ended:
+// its progress box (named after the printout) no longer exists, which the
+// printing destroys after enabling the windows it disabled. (The box may
+// never show: the window manager can map it after the page is written, so
+// that a box not shown yet is not a printing that ended.) The file's text, or "".
 std::string PrintedPage(const std::string& path) {
     std::string postscript;
     const bool printed = S::WaitUntil([&] {
         postscript = TextOf(path);
-        return postscript.rfind("%!PS", 0) == 0 && postscript.find("\nshowpage") != std::string::npos &&
-               !Visible("^Configuration summary$");
+        return postscript.rfind("%!PS", 0) == 0 && postscript.find("\nshowpage") != std::string::npos;
     });
-    return printed ? postscript : "";
+    return printed && S::WaitForNoWindow("^Configuration summary$") ? postscript : "";
 }
 
 // The launcher's setting (GSETTINGS_BACKEND=memory) for the starts of one test.
@@ -816,6 +828,47 @@ TEST(GpstunePrinting, PrintAndPreviewOpenOverTheMainWindowActiveAndQuiet) {
     gpstune.Stop(SIGTERM);
     sensor.Command("quit");
     EXPECT_EQ(sensor.Stop(0), 0);
+}
+
+// Print Preview covers the main window wherever that is, also where the
+// screen's edge stops it from being centred on it (it is the larger window).
+TEST(GpstunePrinting, PrintPreviewCoversTheMainWindowAlsoAtTheScreensEdges) {
+    UseQuickConnectProfile("Covering.INI");
+    ChildProcess gpstune(GPSTUNE_PATH, {});
+    const std::string main = StartUp();
+    ASSERT_FALSE(main.empty()) << "no main window";
+    int screenWidth = 0, screenHeight = 0;
+    std::istringstream(S::Capture({"xdotool", "getdisplaygeometry"})) >> screenWidth >> screenHeight;
+    const Rect screen{0, 0, screenWidth, screenHeight};
+    const Rect first = FramedRect(main);
+
+    // Near the screen's top left corner, where the centred preview would
+    // leave the screen above and to the left; lower down; and in the bottom
+    // right corner.
+    for (const auto& [x, y] : {std::pair{1, 20}, std::pair{101, 20}, std::pair{1, 220}, std::pair{51, 320},
+                               std::pair{screenWidth - first.width, screenHeight - first.height}}) {
+        SCOPED_TRACE("the main window at " + std::to_string(x) + "," + std::to_string(y));
+        S::Capture({"xdotool", "windowmove", "--sync", main, std::to_string(x), std::to_string(y)});
+        Rect frame;
+        ASSERT_TRUE(S::WaitUntil([&] {
+            frame = FramedRect(main);
+            return std::abs(frame.x - x) <= 2 && std::abs(frame.y - y) <= 30;
+        })) << "the main window is at " << frame.x << "," << frame.y;
+        Menu(main, "alt+f", "v");
+        const std::string preview = S::WaitForWindow(kPreview, true);
+        ASSERT_FALSE(preview.empty()) << "no Print Preview";
+        Rect placed;
+        EXPECT_TRUE(S::WaitUntil([&] {
+            placed = FramedRect(preview);
+            return placed.Contains(frame) && screen.Contains(placed);
+        })) << "Print Preview at " << placed.x << "," << placed.y << " (" << placed.width << " x " << placed.height
+            << ") over the main window at " << frame.x << "," << frame.y << " (" << frame.width << " x "
+            << frame.height << ")";
+        S::Keys(preview, "Escape");
+        ASSERT_TRUE(S::WaitForNoWindow(kPreview, true)) << "Escape did not close Print Preview";
+    }
+    Menu(main, "alt+f", "x");
+    EXPECT_EQ(gpstune.Stop(0), 0) << "Gpstune did not exit";
 }
 
 // Print Preview's print button opens the program's Print dialog: OK asks for

@@ -1,8 +1,11 @@
 // The printed page as paper shows it: File > Print through the print dialog's OK
-// writes PostScript, Ghostscript turns it into positioned text, and every
-// summary cell must stand on its grid place at 10 points, clear of the others,
-// on one page. Print Setup shows what printing uses and its choice turns the
-// page; Print Preview's print button shows where the page goes and sends it there.
+// writes PostScript, Ghostscript turns it into positioned text (a landscape
+// page turned for reading), and every summary cell must stand on its grid
+// place at 10 points, clear of the others, on one page of the chosen paper, from
+// the margins as Print Preview shows them; from Print and from Print Preview's
+// print button, portrait and landscape, A4 and Letter. Print Setup shows what
+// printing uses and its choice turns the page; Print Preview's print button
+// shows where the page goes and sends it there.
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/filedlg.h>
@@ -65,13 +68,19 @@ std::string XmlCharacter(const std::string& escaped) {
 
 bool GhostscriptFound() { return std::system("command -v gs >/dev/null 2>&1") == 0; }
 
+// Ghostscript's options before the file at postscript: a landscape page is
+// turned back to be read, as a viewer does from the file's orientation comment.
+std::string ReadingOptions(const std::string& postscript) {
+    const bool landscape = ReadWholeFile(postscript).find("\n%%Orientation: Landscape\n") != std::string::npos;
+    return (landscape ? "-c '<</Orientation 3>> setpagedevice' " : "") + std::string("-f '") + postscript + "'";
+}
+
 // Runs Ghostscript's txtwrite device on postscript; fails the test when it cannot.
 RenderedPages RenderText(const std::string& postscript) {
     RenderedPages rendered;
     const std::string output = postscript + ".xml";
-    const std::string command =
-        "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile='" + output + "' '" +
-        postscript + "' 2>gs-errors.txt";
+    const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=txtwrite -dTextFormat=0 -sOutputFile='" +
+                                output + "' " + ReadingOptions(postscript) + " 2>gs-errors.txt";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "Ghostscript failed on " << postscript << ": " << ReadWholeFile("gs-errors.txt");
         return rendered;
@@ -144,7 +153,7 @@ std::vector<Box> WordBoxes(const std::vector<Glyph>& glyphs) {
 wxSize PaperPoints(const std::string& postscript) {
     const std::string image = postscript + ".png";
     const std::string command = "gs -q -dSAFER -dBATCH -dNOPAUSE -dFirstPage=1 -dLastPage=1 -sDEVICE=png16m -r72 "
-                                "-sOutputFile='" + image + "' '" + postscript + "' 2>gs-errors.txt";
+                                "-sOutputFile='" + image + "' " + ReadingOptions(postscript) + " 2>gs-errors.txt";
     if (std::system(command.c_str()) != 0) {
         ADD_FAILURE() << "Ghostscript failed on " << postscript << ": " << ReadWholeFile("gs-errors.txt");
         return wxSize();
@@ -167,6 +176,57 @@ const Glyph* OnlyPlaceOf(const std::vector<Glyph>& glyphs, const std::string& te
         found = &glyph;
     }
     return found;
+}
+
+// Every cell of summary on the one page of the file at postscript, on the
+// paper (in points, as read): on its grid place at 10 points, clear of the
+// others, the grid one cell in from the margins (in millimetres). The grid
+// comes from two cells that stand once on the page: column 0 row 0 and column
+// 2 row 27 (a user datum's label).
+void ExpectSummaryOnPage(const std::string& postscript, const RecordingSink& summary, wxSize paper, wxPoint marginMm) {
+    const RenderedPages page = RenderText(postscript);
+    ASSERT_EQ(page.pages, 1);
+    const wxSize rendered = PaperPoints(postscript);
+    EXPECT_EQ(rendered, paper) << "the page is on " << rendered.x << " x " << rendered.y << " point paper, not on "
+                               << paper.x << " x " << paper.y;
+
+    const Glyph* origin = OnlyPlaceOf(page.glyphs, summary.At(0, 0));
+    const Glyph* datum = OnlyPlaceOf(page.glyphs, summary.At(2, 27));
+    ASSERT_TRUE(origin != nullptr && datum != nullptr) << "the page lacks the file or datum label";
+    const double cellWidth = (datum->left - origin->left) / 2;
+    const double cellHeight = (datum->baseline - origin->baseline) / 27;
+    EXPECT_GE(cellHeight, 10.0) << "rows of a 10-point font are at least 10 points apart";
+    const double marginLeft = marginMm.x * 72 / 25.4, marginTop = marginMm.y * 72 / 25.4;
+    EXPECT_NEAR(origin->left, marginLeft + cellWidth, 0.75) << "the first column is not one cell in from the margin";
+    EXPECT_TRUE(origin->baseline > marginTop + cellHeight && origin->baseline <= marginTop + 2 * cellHeight)
+        << "the first row's baseline at " << origin->baseline << " is not in the second row below the "
+        << marginTop << " point margin";
+
+    std::vector<std::pair<std::string, Box>> placed;  // every word with its cell
+    for (const auto& [place, cell] : summary.cells) {
+        const auto [column, row] = place;
+        const std::vector<Glyph> glyphs = FindText(page.glyphs, cell.text, origin->left + column * cellWidth,
+                                                   origin->baseline + row * cellHeight);
+        const std::string name =
+            "cell " + std::to_string(column) + "," + std::to_string(row) + " \"" + cell.text + "\"";
+        if (glyphs.empty()) {
+            ADD_FAILURE() << name << " is not on the page at its place";
+            continue;
+        }
+        for (const Glyph& glyph : glyphs) EXPECT_NEAR(glyph.size, 10.0, 0.01) << name;
+        for (const Box& box : WordBoxes(glyphs)) {
+            EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= paper.x && box.bottom <= paper.y)
+                << name << " leaves the " << paper.x << " x " << paper.y << " point paper";
+            placed.emplace_back(name, box);
+        }
+    }
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            if (placed[a].first == placed[b].first) continue;
+            EXPECT_FALSE(placed[a].second.Overlaps(placed[b].second))
+                << placed[a].first << " overlaps " << placed[b].first;
+        }
+    }
 }
 
 // Presses the button id of window as a click does.
@@ -204,26 +264,32 @@ protected:
             return static_cast<int>(wxID_NONE);
         });
     }
+
+    // A configuration whose summary fills every cell: a user datum, a
+    // position, every sentence.
+    static SensorConfig& FullConfig() {
+        SensorConfig& config = Config();
+        config.DatumIndex = USER_DATUM_INDEX;
+        config.DatumDA = -251.0;
+        config.DatumDF = 0.000014192702;
+        config.DatumDX = -128.5f;
+        config.DatumDY = 481.25f;
+        config.DatumDZ = 664.5f;
+        config.LatDegrees = 47;
+        config.LatMinutes = 36.125f;
+        config.LatHemisphere = 0;
+        config.LonDegrees = 122;
+        config.LonMinutes = 19.5f;
+        config.LonHemisphere = 1;
+        for (auto& enabled : config.SentenceEnabled) enabled = 1;
+        return config;
+    }
 };
 
 TEST_F(PrintPageTest, EveryCellOfAUserDatumSummaryStandsOnTheOnePageAt10PointsApart) {
     ASSERT_TRUE(GhostscriptFound()) << "Ghostscript (gs) is not installed: scripts/install-deps.sh installs it";
     ASSERT_NE(Start(), nullptr);
-    SensorConfig& config = Config();
-    config.DatumIndex = USER_DATUM_INDEX;
-    config.DatumDA = -251.0;
-    config.DatumDF = 0.000014192702;
-    config.DatumDX = -128.5f;
-    config.DatumDY = 481.25f;
-    config.DatumDZ = 664.5f;
-    config.LatDegrees = 47;
-    config.LatMinutes = 36.125f;
-    config.LatHemisphere = 0;
-    config.LonDegrees = 122;
-    config.LonMinutes = 19.5f;
-    config.LonHemisphere = 1;
-    for (auto& enabled : config.SentenceEnabled) enabled = 1;
-
+    SensorConfig& config = FullConfig();
     const std::string output = (std::filesystem::current_path() / "summary.ps").string();
     frame->PrintData().SetFilename(output);
     recorder.AnswerModal(wxID_NONE);  // the print dialog shows for real
@@ -248,44 +314,57 @@ TEST_F(PrintPageTest, EveryCellOfAUserDatumSummaryStandsOnTheOnePageAt10PointsAp
     EXPECT_EQ(recorder.fileRequests[0].file, "summary.ps");
     EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
 
-    const RenderedPages page = RenderText(output);
-    ASSERT_EQ(page.pages, 1);
-    const RecordingSink summary = DrawRecorded(config, frame->DocumentTitle());
+    ExpectSummaryOnPage(output, DrawRecorded(config, frame->DocumentTitle()), wxSize(595, 842),
+                        frame->PageSetup().GetMarginTopLeft());
+}
 
-    // The grid from two cells that stand once on the page: column 0 row 0 and column 2 row 27.
-    const Glyph* origin = OnlyPlaceOf(page.glyphs, summary.At(0, 0));
-    const Glyph* datum = OnlyPlaceOf(page.glyphs, summary.At(2, 27));
-    ASSERT_TRUE(origin != nullptr && datum != nullptr) << "the page lacks the file or datum label";
-    const double cellWidth = (datum->left - origin->left) / 2;
-    const double cellHeight = (datum->baseline - origin->baseline) / 27;
-    EXPECT_GE(cellHeight, 10.0) << "rows of a 10-point font are at least 10 points apart";
-
-    const wxSize paper = PaperPoints(output);
-    std::vector<std::pair<std::string, Box>> placed;  // every word with its cell
-    for (const auto& [place, cell] : summary.cells) {
-        const auto [column, row] = place;
-        const std::vector<Glyph> glyphs = FindText(page.glyphs, cell.text, origin->left + column * cellWidth,
-                                                   origin->baseline + row * cellHeight);
-        const std::string name =
-            "cell " + std::to_string(column) + "," + std::to_string(row) + " \"" + cell.text + "\"";
-        if (glyphs.empty()) {
-            ADD_FAILURE() << name << " is not on the page at its place";
-            continue;
-        }
-        for (const Glyph& glyph : glyphs) EXPECT_NEAR(glyph.size, 10.0, 0.01) << name;
-        for (const Box& box : WordBoxes(glyphs)) {
-            EXPECT_TRUE(box.left >= 0 && box.top >= 0 && box.right <= paper.x && box.bottom <= paper.y)
-                << name << " leaves the " << paper.x << " x " << paper.y << " point paper";
-            placed.emplace_back(name, box);
+// Each orientation and paper, printed by Print and by Print Preview's print
+// button: the summary stands on the chosen paper as the preview shows it,
+// inside the page and one cell in from the margins.
+TEST_F(PrintPageTest, ThePrintedPageHoldsTheSummaryInsideTheChosenPaperAndOrientation) {
+    ASSERT_TRUE(GhostscriptFound()) << "Ghostscript (gs) is not installed: scripts/install-deps.sh installs it";
+    ASSERT_NE(Start(), nullptr);
+    SensorConfig& config = FullConfig();
+    struct Case {
+        wxPrintOrientation orientation;
+        wxPaperSize paper;
+        wxPoint marginMm;
+        wxSize readPoints;  // the paper as read, turned for landscape
+    };
+    const Case cases[] = {
+        {wxPORTRAIT, wxPAPER_A4, wxPoint(13, 13), wxSize(595, 842)},
+        {wxLANDSCAPE, wxPAPER_A4, wxPoint(13, 13), wxSize(842, 595)},
+        {wxPORTRAIT, wxPAPER_LETTER, wxPoint(25, 25), wxSize(612, 792)},
+        {wxLANDSCAPE, wxPAPER_LETTER, wxPoint(25, 25), wxSize(792, 612)},
+    };
+    int printed = 0;
+    for (const Case& c : cases) {
+        for (const bool fromPreview : {false, true}) {
+            SCOPED_TRACE(std::string(c.orientation == wxLANDSCAPE ? "landscape " : "portrait ") +
+                         (c.paper == wxPAPER_A4 ? "A4" : "Letter") + (fromPreview ? " from the preview" : " by Print"));
+            const std::string output =
+                (std::filesystem::current_path() / ("page" + std::to_string(++printed) + ".ps")).string();
+            frame->PrintData().SetFilename(output);
+            frame->PrintData().SetOrientation(c.orientation);
+            frame->PrintData().SetPaperId(c.paper);
+            frame->PageSetup().SetMarginTopLeft(c.marginMm);
+            WhenShown<wxGenericPrintDialog>([](wxGenericPrintDialog& print) { Press(&print, wxID_OK); });
+            recorder.AnswerFile(output);
+            if (fromPreview) {
+                Command(CmdPrintPreview);
+                auto* preview = dynamic_cast<wxPreviewFrame*>(wxWindow::FindWindowByLabel("Print Preview"));
+                ASSERT_NE(preview, nullptr);
+                Press(preview->FindWindow(wxID_PREVIEW_PRINT)->GetParent(), wxID_PREVIEW_PRINT);
+                preview->Destroy();
+                UiTestPump();
+            } else {
+                Command(CmdPrint);
+            }
+            EXPECT_EQ(script.Pending(), 0u);
+            ExpectSummaryOnPage(output, DrawRecorded(config, frame->DocumentTitle()), c.readPoints, c.marginMm);
         }
     }
-    for (size_t a = 0; a < placed.size(); ++a) {
-        for (size_t b = a + 1; b < placed.size(); ++b) {
-            if (placed[a].first == placed[b].first) continue;
-            EXPECT_FALSE(placed[a].second.Overlaps(placed[b].second))
-                << placed[a].first << " overlaps " << placed[b].first;
-        }
-    }
+    EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
 }
 
 // Print Setup shows the paper, orientation and margins in use; its
