@@ -12,6 +12,8 @@
 #include <wx/math.h>
 #include <wx/paper.h>
 
+#include "gpstune/app/gpstune_resources.h"
+#include "platform/regular_file.h"
 #include "platform/ui/ui_hooks.h"
 
 namespace {
@@ -102,6 +104,12 @@ void AcceptPrintDialog(wxGenericPrintDialog& dialog) {
                                     wxFD_SAVE | wxFD_OVERWRITE_PROMPT};
         wxString chosen;
         if (!UiFileDialog(&dialog, request, &chosen)) return;
+        // wx opens the file with a plain open, which waits for ever on a named pipe.
+        if (!PlatformRegularOrMissing(chosen.utf8_str())) {
+            UiMessageBox(&dialog, "Unable to print to the file \"" + chosen + "\": is not a file.", GPSTUNE_APP_TITLE,
+                         wxOK | wxICON_EXCLAMATION);
+            return;
+        }
         print.SetPrintMode(wxPRINT_MODE_FILE);
         print.SetFilename(chosen);
     } else {

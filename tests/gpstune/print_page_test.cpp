@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "gpstune/core/sensor_tables.h"
+#include "tests/support/file_kinds.h"
 #include "tests/gpstune/gpstune_fixture.h"
 #include "tests/gpstune/recording_sink.h"
 
@@ -497,4 +498,29 @@ TEST_F(PrintPageTest, PrintPreviewsPrintButtonShowsWhereThePageGoesAndSendsItThe
         }
     }
     EXPECT_TRUE(recorder.boxes.empty()) << LastBox();
+}
+
+// Print to File onto a named pipe, a directory or a device: a box says it is
+// not a file, at once, and the Print dialog stays for another choice.
+TEST_F(PrintPageTest, PrintToWhatIsNotARegularFileIsRefusedWithoutWaiting) {
+    ASSERT_NE(Start(), nullptr);
+    const std::vector<FileKind> kinds = MakeFileKinds("page");
+    for (const FileKind& kind : kinds) {
+        if (kind.regular) continue;
+        SCOPED_TRACE(kind.legend);
+        const std::string path = (std::filesystem::current_path() / kind.path).string();
+        recorder.boxes.clear();
+        bool stayed = false;
+        WhenShown<wxGenericPrintDialog>([&](wxGenericPrintDialog& print) {
+            print.m_printToFileCheckBox->SetValue(true);
+            Press(&print, wxID_OK);
+            stayed = print.IsModal();
+            Press(&print, wxID_CANCEL);
+        });
+        recorder.AnswerFile(wxString::FromUTF8(path));
+        EXPECT_TRUE(EndsWithoutWaiting([&] { Command(CmdPrint); }, {kinds[0].path}));
+        EXPECT_EQ(LastBox(), "Unable to print to the file \"" + path + "\": is not a file.");
+        EXPECT_TRUE(stayed) << "the Print dialog closed";
+        EXPECT_EQ(script.Pending(), 0u);
+    }
 }
